@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CGameApp.h"
 
 #include <cassert>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CPrivateProfile.h"
 
 #ifndef NOMINMAX
