@@ -9,7 +9,6 @@
 #include "CBoardReader.h"
 #include "CClientWidget.h"
 #include "CGameView.h"
-#include "Texts.h"
 
 namespace {
 
@@ -32,12 +31,14 @@ QRect CellRect(int row, int col)
 }  // namespace
 
 // One part of the client area that is no widget of its own: a cell, the
-// board, a counter, the preview or the status line. It lives as long as
-// Qt keeps it, and may outlive the client area: then it is no longer valid.
+// board, a counter, the preview, the status line or its notification, named
+// by the reader as it stands. It lives as long as Qt keeps it, and may
+// outlive the client area: then it is no longer valid.
 class CPartAccessible : public QAccessibleInterface {
 public:
-    CPartAccessible(CClientWidget* pWidget, QAccessible::Role role, QRect rc)
-        : m_pWidget(pWidget), m_role(role), m_rc(rc)
+    CPartAccessible(CClientWidget* pWidget, QAccessible::Role role, QRect rc,
+                    CBoardReader::Part part)
+        : m_pWidget(pWidget), m_role(role), m_rc(rc), m_part(part)
     {
     }
 
@@ -57,7 +58,8 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name && m_pWidget ? FromUtf8(m_name) : QString();
+        const CBoardReader* pReader = Reader();
+        return t == QAccessible::Name && pReader ? FromUtf8(Name(*pReader)) : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
@@ -76,14 +78,19 @@ public:
         return state;
     }
 
-    void SetName(const std::string& name) { m_name = name; }
-
 protected:
+    virtual std::string Name(const CBoardReader& reader) const { return reader.PartName(m_part); }
+
     CClientAccessible* Client() const
     {
         return m_pWidget ? static_cast<CClientAccessible*>(
                                QAccessible::queryAccessibleInterface(m_pWidget.data()))
                          : nullptr;
+    }
+    const CBoardReader* Reader() const
+    {
+        const CClientAccessible* pClient = Client();
+        return pClient ? pClient->Reader() : nullptr;
     }
 
     QPointer<CClientWidget> m_pWidget;
@@ -91,15 +98,60 @@ protected:
 private:
     QAccessible::Role m_role;
     QRect m_rc;
-    std::string m_name;
+    CBoardReader::Part m_part;
+};
+
+// The status line: the last outcome, with the notification that shows each
+// new one as its only child.
+class CStatusAccessible : public CPartAccessible {
+public:
+    CStatusAccessible(CClientWidget* pWidget, const CClientAccessible& client)
+        : CPartAccessible(pWidget, QAccessible::StatusBar,
+                          QRect(0, 0, pWidget->width(), pWidget->height()), CBoardReader::kOutcome),
+          m_client(client)
+    {
+    }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 && isValid() ? m_client.m_pNotice : nullptr;
+    }
+    int childCount() const override { return 1; }
+    int indexOfChild(const QAccessibleInterface* pChild) const override
+    {
+        return pChild == m_client.m_pNotice ? 0 : -1;
+    }
+
+private:
+    const CClientAccessible& m_client;
+};
+
+// The outcome as a notification inside the status line.
+class CNoticeAccessible : public CPartAccessible {
+public:
+    explicit CNoticeAccessible(CClientWidget* pWidget)
+        : CPartAccessible(pWidget, QAccessible::Notification,
+                          QRect(0, 0, pWidget->width(), pWidget->height()), CBoardReader::kOutcome)
+    {
+    }
+
+    QAccessibleInterface* parent() const override
+    {
+        const CClientAccessible* pClient = Client();
+        return pClient ? pClient->child(CBoardReader::kOutcome) : nullptr;
+    }
 };
 
 // A square of the board: named by its place and content, focusable, the
-// focus while the keyboard's frame is on it.
-class CCellAccessible : public CPartAccessible, public QAccessibleTableCellInterface {
+// focus while the keyboard's frame is on it; its action is Space's on it.
+class CCellAccessible : public CPartAccessible,
+                        public QAccessibleTableCellInterface,
+                        public QAccessibleActionInterface {
 public:
     CCellAccessible(CClientWidget* pWidget, int row, int col)
-        : CPartAccessible(pWidget, QAccessible::Cell, CellRect(row, col)), m_row(row), m_col(col)
+        : CPartAccessible(pWidget, QAccessible::Cell, CellRect(row, col), CBoardReader::kBoard),
+          m_row(row),
+          m_col(col)
     {
     }
 
@@ -114,9 +166,11 @@ public:
     }
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        return type == QAccessible::TableCellInterface
-                   ? static_cast<QAccessibleTableCellInterface*>(this)
-                   : nullptr;
+        if (type == QAccessible::TableCellInterface)
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
     }
 
     bool isSelected() const override { return false; }
@@ -129,17 +183,25 @@ public:
     QAccessibleInterface* table() const override
     {
         const CClientAccessible* pClient = Client();
-        return pClient ? pClient->child(0) : nullptr;
+        return pClient ? pClient->child(CBoardReader::kBoard) : nullptr;
     }
     QAccessibleInterface* parent() const override { return table(); }
 
-private:
-    const CBoardReader* Reader() const
+    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    void doAction(const QString& name) override
     {
-        const CClientAccessible* pClient = Client();
-        return pClient ? pClient->Reader() : nullptr;
+        if (name == pressAction() && m_pWidget)
+            m_pWidget->ActOnCell(m_row, m_col);
     }
 
+protected:
+    std::string Name(const CBoardReader& reader) const override
+    {
+        return reader.CellName(m_row, m_col);
+    }
+
+private:
     int m_row;
     int m_col;
 };
@@ -151,10 +213,10 @@ public:
         : CPartAccessible(pWidget, QAccessible::Table,
                           QRect(CBoardGeometry::kLeft, CBoardGeometry::kTop,
                                 CBoardGeometry::kCells * CBoardGeometry::kSquare,
-                                CBoardGeometry::kCells * CBoardGeometry::kSquare)),
+                                CBoardGeometry::kCells * CBoardGeometry::kSquare),
+                          CBoardReader::kBoard),
           m_client(client)
     {
-        SetName(TXT_READ_BOARD);
     }
 
     QAccessibleInterface* child(int index) const override
@@ -224,26 +286,25 @@ private:
 CClientAccessible::CClientAccessible(CClientWidget* pWidget)
     : QAccessibleWidget(pWidget, QAccessible::Client)
 {
-    m_parts[Board] = new CBoardTableAccessible(pWidget, *this);
-    m_parts[Balls] = new CPartAccessible(pWidget, QAccessible::StaticText,
-                                         ClientRect(CGameView::kBallsRect));
-    m_parts[Preview] = new CPartAccessible(pWidget, QAccessible::StaticText,
-                                           ClientRect(CGameView::kPreviewRect));
-    m_parts[Score] = new CPartAccessible(pWidget, QAccessible::StaticText,
-                                         ClientRect(CGameView::kScoreRect));
-    m_parts[Outcome] = new CPartAccessible(pWidget, QAccessible::StatusBar,
-                                           QRect(0, 0, pWidget->width(), pWidget->height()));
+    using Part = CBoardReader::Part;
+    m_parts[Part::kBoard] = new CBoardTableAccessible(pWidget, *this);
+    m_parts[Part::kBalls] = new CPartAccessible(pWidget, QAccessible::StaticText,
+                                                ClientRect(CGameView::kBallsRect), Part::kBalls);
+    m_parts[Part::kPreview] = new CPartAccessible(
+        pWidget, QAccessible::StaticText, ClientRect(CGameView::kPreviewRect), Part::kPreview);
+    m_parts[Part::kScore] = new CPartAccessible(pWidget, QAccessible::StaticText,
+                                                ClientRect(CGameView::kScoreRect), Part::kScore);
+    m_parts[Part::kOutcome] = new CStatusAccessible(pWidget, *this);
+    m_pNotice = new CNoticeAccessible(pWidget);
     for (int i = 0; i < kCells; ++i)
         m_cells[i] = new CCellAccessible(pWidget, i / CBoardGeometry::kCells + 1,
                                          i % CBoardGeometry::kCells + 1);
-    for (int i = 0; i < PartCount; ++i)
-        m_ids[i] = QAccessible::registerAccessibleInterface(m_parts[i]);
-    for (int i = 0; i < kCells; ++i)
-        m_ids[PartCount + i] = QAccessible::registerAccessibleInterface(m_cells[i]);
-    m_names[Board] = TXT_READ_BOARD;
-    // Not told: Qt is still making this interface, and a client that asks
-    // for it now finds it with these names.
-    Update(false);
+    std::size_t n = 0;
+    for (CPartAccessible* pPart : m_parts)
+        m_ids[n++] = QAccessible::registerAccessibleInterface(pPart);
+    for (CPartAccessible* pCell : m_cells)
+        m_ids[n++] = QAccessible::registerAccessibleInterface(pCell);
+    m_ids[n] = QAccessible::registerAccessibleInterface(m_pNotice);
 }
 
 CClientAccessible::~CClientAccessible()
@@ -271,17 +332,17 @@ const CBoardReader* CClientAccessible::Reader() const
 
 int CClientAccessible::childCount() const
 {
-    return PartCount;
+    return kPartCount;
 }
 
 QAccessibleInterface* CClientAccessible::child(int index) const
 {
-    return index >= 0 && index < PartCount ? m_parts[index] : nullptr;
+    return index >= 0 && index < kPartCount ? m_parts[index] : nullptr;
 }
 
 int CClientAccessible::indexOfChild(const QAccessibleInterface* pChild) const
 {
-    for (int i = 0; i < PartCount; ++i)
+    for (int i = 0; i < kPartCount; ++i)
         if (m_parts[i] == pChild)
             return i;
     return -1;
@@ -289,8 +350,8 @@ int CClientAccessible::indexOfChild(const QAccessibleInterface* pChild) const
 
 QAccessibleInterface* CClientAccessible::childAt(int x, int y) const
 {
-    for (int i = 0; i < PartCount; ++i)
-        if (i != Outcome && m_parts[i]->rect().contains(x, y))
+    for (int i = 0; i < kPartCount; ++i)
+        if (i != CBoardReader::kOutcome && m_parts[i]->rect().contains(x, y))
             return m_parts[i];
     return nullptr;
 }
@@ -303,41 +364,25 @@ QAccessibleInterface* CClientAccessible::focusChild() const
     return m_cells[(pReader->FocusRow() - 1) * CBoardGeometry::kCells + pReader->FocusCol() - 1];
 }
 
-void CClientAccessible::Update(bool bTell)
+void CClientAccessible::Tell(const CBoardReader::CChange& change)
 {
-    const CBoardReader* pReader = Reader();
-    if (!pReader)
-        return;
-    const auto tell = [this, bTell](int index, CPartAccessible* pPart, const std::string& name,
-                                    bool bAlways) {
-        if (name == m_names[index] && !bAlways)
-            return;
-        m_names[index] = name;
-        pPart->SetName(name);
-        if (!bTell)
-            return;
-        QAccessibleEvent event(pPart, QAccessible::NameChanged);
+    const auto tell = [](QAccessibleInterface* pPart, QAccessible::Event type) {
+        QAccessibleEvent event(pPart, type);
         QAccessible::updateAccessibility(&event);
     };
-    for (int i = 0; i < kCells; ++i)
-        tell(PartCount + i, m_cells[i],
-             pReader->CellName(i / CBoardGeometry::kCells + 1, i % CBoardGeometry::kCells + 1),
-             false);
-    tell(Balls, m_parts[Balls], pReader->BallsName(), false);
-    tell(Preview, m_parts[Preview], pReader->PreviewName(), false);
-    tell(Score, m_parts[Score], pReader->ScoreName(), false);
-    // The same outcome twice (no way there, twice) is said twice.
-    const bool bNewOutcome = pReader->OutcomeCount() != m_nOutcomes;
-    m_nOutcomes = pReader->OutcomeCount();
-    tell(Outcome, m_parts[Outcome], pReader->Outcome(), bNewOutcome && !pReader->Outcome().empty());
-
-    if (pReader->FocusRow() != m_focusRow || pReader->FocusCol() != m_focusCol) {
-        m_focusRow = pReader->FocusRow();
-        m_focusCol = pReader->FocusCol();
+    for (int i : change.cells)
+        tell(m_cells[i], QAccessible::NameChanged);
+    for (CBoardReader::Part part : change.parts)
+        tell(m_parts[part], QAccessible::NameChanged);
+    // The focus first: a reader cuts short what it was saying when the
+    // focus moves, and the outcome is to be heard whole.
+    if (change.bFocusMoved) {
         QAccessibleInterface* pFocus = focusChild();
-        if (pFocus && bTell) {
-            QAccessibleEvent event(pFocus, QAccessible::Focus);
-            QAccessible::updateAccessibility(&event);
-        }
+        tell(pFocus ? pFocus : this, QAccessible::Focus);
+    }
+    if (change.bOutcome) {
+        tell(m_parts[CBoardReader::kOutcome], QAccessible::NameChanged);
+        tell(m_pNotice, QAccessible::NameChanged);
+        tell(m_pNotice, QAccessible::ObjectShow);
     }
 }

@@ -4,9 +4,9 @@
 #include <QAccessibleWidget>
 #include <QString>
 #include <array>
-#include <string>
 
-class CBoardReader;
+#include "CBoardReader.h"
+
 class CClientWidget;
 class CPartAccessible;
 
@@ -14,9 +14,14 @@ class CPartAccessible;
 // (AT-SPI on Linux): a table of 9 x 9 cells, the two counters and the
 // preview with their values, and a status line with what the last input
 // did, all named by CBoardReader. The keyboard's focus cell is the
-// accessible focus. The parts that are not widgets are made once, with the
-// client area's interface, and registered with Qt, which owns them from
-// then on and hands them to clients by id.
+// accessible focus; a cell's action does what Space does on it. The parts
+// that are not widgets are made once, with the client area's interface,
+// and registered with Qt, which owns them from then on and hands them to
+// clients by id.
+//
+// Each outcome is shown anew as a notification inside the status line:
+// that is what a screen reader speaks at once without the focus moving,
+// and, inside a status line, without announcing it as a notification.
 class CClientAccessible : public QAccessibleWidget {
 public:
     explicit CClientAccessible(CClientWidget* pWidget);
@@ -31,27 +36,23 @@ public:
     QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* focusChild() const override;
 
-    // Takes what changed since the last call (names of cells, counters and
-    // preview, a new outcome, the focus cell) and tells Qt's clients of it.
-    void Update(bool bTell = true);
+    // Tells Qt's clients what the reader found new.
+    void Tell(const CBoardReader::CChange& change);
 
     CClientWidget* Widget() const;
     // The reader the client area was last given; null before.
     const CBoardReader* Reader() const;
 
 private:
-    enum Part { Board, Balls, Preview, Score, Outcome, PartCount };
-    static constexpr int kCells = 81;
+    static constexpr int kPartCount = CBoardReader::kPartCount;
+    static constexpr int kCells = CBoardReader::kCellCount;
 
-    std::array<CPartAccessible*, PartCount> m_parts{};
+    std::array<CPartAccessible*, kPartCount> m_parts{};
     std::array<CPartAccessible*, kCells> m_cells{};
-    std::array<QAccessible::Id, PartCount + kCells> m_ids{};
-    // What clients were last told.
-    std::array<std::string, PartCount + kCells> m_names;
-    int m_nOutcomes = 0;
-    int m_focusRow = 0;
-    int m_focusCol = 0;
+    CPartAccessible* m_pNotice = nullptr;
+    std::array<QAccessible::Id, kPartCount + kCells + 1> m_ids{};
 
     friend class CPartAccessible;
     friend class CBoardTableAccessible;
+    friend class CStatusAccessible;
 };

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -24,14 +25,20 @@ CClientWidget::CClientWidget(QWidget& parent, CAppInput& input) : QWidget(&paren
     static_cast<void>(bFactory);
 }
 
-void CClientWidget::OnReadingChanged(const CBoardReader& reader)
+void CClientWidget::OnReadingChanged(const CBoardReader& reader, const CBoardReader::CChange& change)
 {
     m_pReader = &reader;
-    // Nothing is made for accessibility until a client asks.
+    // Nothing is made for accessibility until a client asks; one made later
+    // reads the names as they are then.
     if (!QAccessible::isActive())
         return;
     if (auto* pClient = dynamic_cast<CClientAccessible*>(QAccessible::queryAccessibleInterface(this)))
-        pClient->Update();
+        pClient->Tell(change);
+}
+
+void CClientWidget::ActOnCell(int row, int col)
+{
+    QTimer::singleShot(0, this, [this, row, col] { m_input.OnCellAction(row, col); });
 }
 
 void CClientWidget::OnDrawn(const CRect& rc)

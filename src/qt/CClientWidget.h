@@ -3,10 +3,10 @@
 
 #include <QWidget>
 
+#include "CBoardReader.h"
 #include "CClientWindow.h"
 
 class CAppInput;
-class CBoardReader;
 
 // The main window's client area: shows the 308 x 348 surface the panels draw
 // on, pixel for pixel (scaled by a whole factor on a dense screen), and
@@ -22,8 +22,11 @@ public:
 
     // What a screen reader reads of the client area has changed; reader
     // stays valid while the widget lives.
-    void OnReadingChanged(const CBoardReader& reader);
+    void OnReadingChanged(const CBoardReader& reader, const CBoardReader::CChange& change);
     const CBoardReader* Reader() const { return m_pReader; }
+    // A screen reader's action on a cell: done from the event loop, once
+    // the reader's call has been answered.
+    void ActOnCell(int row, int col);
 
 protected:
     // The panels have just drawn rc: put it on the screen before returning,

@@ -18,6 +18,7 @@
 #include "CQtNewHeroDlg.h"
 #include "CProfileLocation.h"
 #include "CQtRulesDlg.h"
+#include "CScreenReaderWatch.h"
 #include "CSingleInstance.h"
 
 CQtGameApp::CQtGameApp() = default;
@@ -32,6 +33,7 @@ void CQtGameApp::SetUpBeforeApplication()
     // The board is drawn pixel for pixel: scale it by whole factors only.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    CScreenReaderWatch::NoteQtObjects();
 }
 
 void CQtGameApp::SetUpApplication()
@@ -65,6 +67,7 @@ bool CQtGameApp::InitInstance()
 {
     if (!m_controller.InitInstance())
         return false;
+    m_screenReaderWatch.Start();
     // What the start needed only for a moment (reading the fonts'
     // configuration above all) goes back to the system.
     m_heapTrim.Soon();

@@ -9,6 +9,7 @@
 #include "CAlsaPlayer.h"
 #include "CAppController.h"
 #include "CHeapTrim.h"
+#include "CScreenReaderWatch.h"
 
 class CGame;
 class CHeroList;
@@ -70,4 +71,5 @@ private:
     QString m_strInstanceName;
     QString m_strProfilePath;
     CHeapTrim m_heapTrim;
+    CScreenReaderWatch m_screenReaderWatch;
 };

@@ -210,9 +210,9 @@ void CQtMainFrame::MoveToCentre()
          area.y() + (area.height() - size.height()) / 2);
 }
 
-void CQtMainFrame::OnReadingChanged(const CBoardReader& reader)
+void CQtMainFrame::OnReadingChanged(const CBoardReader& reader, const CBoardReader::CChange& change)
 {
-    m_pClient->OnReadingChanged(reader);
+    m_pClient->OnReadingChanged(reader, change);
 }
 
 void CQtMainFrame::SetSoundChecked(bool bOn)
@@ -328,11 +328,15 @@ void CQtMainFrame::keyPressEvent(QKeyEvent* pEvent)
         {Qt::Key_Up, CKey::Up},           {Qt::Key_Down, CKey::Down},
         {Qt::Key_Space, CKey::Space},     {Qt::Key_Return, CKey::Enter},
         {Qt::Key_Enter, CKey::Enter},     {Qt::Key_Backspace, CKey::Backspace},
-        {Qt::Key_Delete, CKey::Delete},
+        {Qt::Key_Delete, CKey::Delete},   {Qt::Key_Home, CKey::Home},
+        {Qt::Key_End, CKey::End},
     };
     for (const auto& k : kKeys) {
         if (pEvent->key() == k.nQtKey) {
-            m_input.OnKey(k.key);
+            CKey key = k.key;
+            if (pEvent->modifiers() & Qt::ControlModifier)
+                key = key == CKey::Home ? CKey::BoardHome : key == CKey::End ? CKey::BoardEnd : key;
+            m_input.OnKey(key);
             return;
         }
     }
@@ -341,6 +345,7 @@ void CQtMainFrame::keyPressEvent(QKeyEvent* pEvent)
 
 void CQtMainFrame::HideToTray()
 {
+    m_input.OnHiding();
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         // Nowhere to hide: the task-bar entry is what brings the game back.
         // (On Wayland, where a Qt tray icon is a StatusNotifierItem, the
@@ -392,10 +397,13 @@ void CQtMainFrame::Wake(const QByteArray& activationToken)
         hide();
     }
     m_bMaybeMinimised = false;
+    const bool bWasHidden = !isVisible() || isMinimized();
     if (isMinimized())
         showNormal();
     else
         show();
     raise();
     activateWindow();
+    if (bWasHidden)
+        m_input.OnBack();
 }

@@ -39,7 +39,7 @@ bool CAppController::InitInstance()
     // The first three balls fall while the window is still hidden.
     Game().NewGame();
     m_reader.Clear();
-    m_pWindow->OnReadingChanged(m_reader);
+    Publish();
     m_pWindow->Show();
     return true;
 }
@@ -110,16 +110,49 @@ void CAppController::OnKey(CKey key)
 {
     // Space and Enter act on the focus cell once the focus shows.
     const bool bActs = key == CKey::Space || key == CKey::Enter;
-    m_reader.Begin(bActs ? m_reader.FocusRow() : 0, bActs ? m_reader.FocusCol() : 0);
+    const int row = m_reader.FocusRow();
+    const int col = m_reader.FocusCol();
+    m_reader.Begin(bActs ? row : 0, bActs ? col : 0);
     m_session.OnKey(key);
+    const bool bArrow =
+        key == CKey::Left || key == CKey::Right || key == CKey::Up || key == CKey::Down;
+    // An arrow that cannot go on says so: no focus moves, nothing else would be heard.
+    if (bArrow && row != 0 && m_reader.FocusRow() == row && m_reader.FocusCol() == col)
+        m_reader.Say(TXT_READ_SAID_EDGE);
     Tell();
+}
+
+void CAppController::OnCellAction(int row, int col)
+{
+    if (row < 1 || row > CBoardGeometry::kCells || col < 1 || col > CBoardGeometry::kCells)
+        return;
+    m_session.ShowFocusAt(row, col);
+    OnKey(CKey::Space);
 }
 
 void CAppController::Tell()
 {
     m_reader.End();
+    Publish();
+}
+
+void CAppController::Publish()
+{
+    const CBoardReader::CChange change = m_reader.TakeChange();
     if (m_pWindow)
-        m_pWindow->OnReadingChanged(m_reader);
+        m_pWindow->OnReadingChanged(m_reader, change);
+}
+
+void CAppController::OnHiding()
+{
+    m_reader.Say(TXT_READ_SAID_HIDDEN);
+    Publish();
+}
+
+void CAppController::OnBack()
+{
+    m_reader.Say(TXT_READ_SAID_BACK);
+    Publish();
 }
 
 void CAppController::OnBlinkTimer()
@@ -162,10 +195,9 @@ void CAppController::OnHelpRules()
 
 void CAppController::OnGameNew()
 {
+    m_reader.BeginNewGame();
     Game().NewGame();
-    m_reader.Clear();
-    if (m_pWindow)
-        m_pWindow->OnReadingChanged(m_reader);
+    Tell();
 }
 
 void CAppController::OnGameSound()
@@ -176,6 +208,8 @@ void CAppController::OnGameSound()
         TellSaveFailure(TXT_SOUND_SAVE_FAILED, why);
     if (m_pWindow)
         m_pWindow->SetSoundChecked(bOn);
+    m_reader.Say(bOn ? TXT_READ_SAID_SOUND_ON : TXT_READ_SAID_SOUND_OFF);
+    Publish();
 }
 
 void CAppController::OnGameHeroes()

@@ -57,8 +57,11 @@ public:
     void OnClick(int x, int y) override;
     void OnRightClick(int x, int y) override;
     void OnKey(CKey key) override;
+    void OnCellAction(int row, int col) override;
     void OnBlinkTimer() override;
     bool OnCommand(unsigned nId) override;
+    void OnHiding() override;
+    void OnBack() override;
 
     void OnAppAbout();
     void OnHelpRules();
@@ -106,6 +109,8 @@ private:
     void TellOtherDoesNotAnswer();
     // What the last input did, to the screen reader's view of the window.
     void Tell();
+    // What changed since the window was last told, to the window.
+    void Publish();
     // The window's release point in client pixels; false outside.
     bool ClientPoint(int& x, int& y) const;
 

@@ -5,7 +5,9 @@ class CDC;
 
 // The keys the main window hands on besides its menu's: the board's own.
 // Any other key stays with the window (Esc hides it) or goes nowhere.
-enum class CKey { Left, Right, Up, Down, Space, Enter, Backspace, Delete };
+// Home and End go to the row's first and last cell, BoardHome and BoardEnd
+// (Ctrl+Home, Ctrl+End) to the board's top-left and bottom-right corners.
+enum class CKey { Left, Right, Up, Down, Space, Enter, Backspace, Delete, Home, End, BoardHome, BoardEnd };
 
 // What the main window reports of the player and of its timer, in the
 // window's own terms: device pixels, the timer's tick, the menu's command
@@ -31,10 +33,18 @@ public:
     virtual void OnRightClick(int x, int y) = 0;
     // A key pressed while the main window has the keyboard.
     virtual void OnKey(CKey key) = 0;
+    // A screen reader's default action on the cell at row, col (1..9): the
+    // focus goes there and acts as Space does. Windows run it from their
+    // event loop, not inside the reader's call.
+    virtual void OnCellAction(int row, int col) = 0;
     // The blink timer's tick.
     virtual void OnBlinkTimer() = 0;
     // A menu command or its key; false for one that is not the game's.
     virtual bool OnCommand(unsigned nId) = 0;
+    // Esc is about to hide the window (into the notification area, or
+    // minimised), or the window is back from there.
+    virtual void OnHiding() = 0;
+    virtual void OnBack() = 0;
 
 protected:
     ~CAppInput() = default;

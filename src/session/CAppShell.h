@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "CInstanceGuard.h"
 #include "CAppInput.h"
+#include "CBoardReader.h"
+#include "CInstanceGuard.h"
 
-class CBoardReader;
 class CClientWindow;
 class CHeroList;
 class CProfile;
@@ -31,9 +31,14 @@ public:
     virtual void SetSoundChecked(bool bOn) = 0;
     // What a screen reader may read of the client area has changed (a
     // cell, a counter, the preview, the focus, the last input's outcome):
-    // reader says what it is now, and stays valid while the window lives.
-    // Called once before the window is first shown.
-    virtual void OnReadingChanged(const CBoardReader& reader) { static_cast<void>(reader); }
+    // reader says what it is now, and stays valid while the window lives;
+    // change says what is new, for the window to tell its clients. Called
+    // once before the window is first shown, with everything new.
+    virtual void OnReadingChanged(const CBoardReader& reader, const CBoardReader::CChange& change)
+    {
+        static_cast<void>(reader);
+        static_cast<void>(change);
+    }
 
 protected:
     ~CAppWindow() = default;

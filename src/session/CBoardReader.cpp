@@ -2,6 +2,7 @@
 #include "CBoardReader.h"
 
 #include <initializer_list>
+#include <utility>
 
 #include "CGameSession.h"
 #include "Texts.h"
@@ -94,9 +95,18 @@ CBoardReader::CState CBoardReader::Now() const
     return state;
 }
 
+void CBoardReader::BeginNewGame()
+{
+    // Every ball on the new board is one that fell.
+    m_before = CState{};
+    m_targetRow = m_targetCol = 0;
+    m_bNewGame = true;
+}
+
 void CBoardReader::Begin(int row, int col)
 {
     m_before = Now();
+    m_bNewGame = false;
     m_targetRow = row;
     m_targetCol = col;
 }
@@ -154,11 +164,61 @@ std::string CBoardReader::End()
         before.count != after.count)
         said += Fill(TXT_READ_SAID_GAME_OVER, {Num(after.balls), Num(after.score)});
 
+    if (m_bNewGame)
+        said = TXT_READ_SAID_NEW_GAME + said;
+    m_bNewGame = false;
     m_before = after;
     m_targetRow = m_targetCol = 0;
-    if (!said.empty()) {
-        m_outcome = said;
-        ++m_nOutcomes;
-    }
+    if (!said.empty())
+        Say(said);
     return said;
+}
+
+void CBoardReader::Say(const std::string& sentence)
+{
+    m_outcome = sentence;
+    ++m_nOutcomes;
+}
+
+std::string CBoardReader::PartName(Part part) const
+{
+    switch (part) {
+    case kBoard:
+        return TXT_READ_BOARD;
+    case kBalls:
+        return BallsName();
+    case kPreview:
+        return PreviewName();
+    case kScore:
+        return ScoreName();
+    case kOutcome:
+    case kPartCount:
+        break;
+    }
+    return m_outcome;
+}
+
+CBoardReader::CChange CBoardReader::TakeChange()
+{
+    CChange change;
+    for (int i = 0; i < kCellCount; ++i) {
+        std::string name = CellName(i / CBoardGeometry::kCells + 1, i % CBoardGeometry::kCells + 1);
+        if (name != m_toldCells[i]) {
+            m_toldCells[i] = std::move(name);
+            change.cells.push_back(i);
+        }
+    }
+    for (Part part : {kBalls, kPreview, kScore}) {
+        std::string name = PartName(part);
+        if (name != m_toldParts[part]) {
+            m_toldParts[part] = std::move(name);
+            change.parts.push_back(part);
+        }
+    }
+    change.bFocusMoved = FocusRow() != m_toldFocusRow || FocusCol() != m_toldFocusCol;
+    m_toldFocusRow = FocusRow();
+    m_toldFocusCol = FocusCol();
+    change.bOutcome = m_nOutcomes != m_nToldOutcomes && !m_outcome.empty();
+    m_nToldOutcomes = m_nOutcomes;
+    return change;
 }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "CBoardGeometry.h"
 
@@ -49,6 +51,34 @@ public:
         Begin();
         m_outcome.clear();
     }
+    // Before a new game that the player started: End then tells it, and
+    // where its first balls fell.
+    void BeginNewGame();
+    // An outcome that is no move on the board (a new game, the sound
+    // switched, the window hidden): told as the next outcome.
+    void Say(const std::string& sentence);
+
+    // The parts a screen reader is shown besides the cells.
+    enum Part { kBoard, kBalls, kPreview, kScore, kOutcome, kPartCount };
+    static constexpr int kCellCount = CBoardGeometry::kCells * CBoardGeometry::kCells;
+    // What a screen reader must be told since the last TakeChange: every
+    // shell turns it into its platform's events, so that both raise the
+    // same ones for the same input.
+    struct CChange {
+        // Cells, by index (row - 1) * 9 + col - 1, whose names are new.
+        std::vector<int> cells;
+        // Counters and preview whose names are new.
+        std::vector<Part> parts;
+        // The focus cell is another (row 0: the frame went, the focus is
+        // the client area's again).
+        bool bFocusMoved = false;
+        // Outcome() is news, even when it says what the last one said.
+        bool bOutcome = false;
+    };
+    CChange TakeChange();
+    // A part's name: the board's, a counter's or the preview's, or the
+    // last outcome.
+    std::string PartName(Part part) const;
 
 private:
     struct CState {
@@ -64,6 +94,13 @@ private:
     CState m_before{};
     int m_targetRow = 0;
     int m_targetCol = 0;
+    bool m_bNewGame = false;
     std::string m_outcome;
     int m_nOutcomes = 0;
+    // What TakeChange last handed on.
+    std::array<std::string, kCellCount> m_toldCells;
+    std::array<std::string, kPartCount> m_toldParts;
+    int m_toldFocusRow = 0;
+    int m_toldFocusCol = 0;
+    int m_nToldOutcomes = 0;
 };

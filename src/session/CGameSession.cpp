@@ -59,6 +59,21 @@ void CGameSession::OnKey(CKey key)
         // Putting a ball down needs no cell.
         m_game.OnRightClick();
         return;
+    case CKey::Home:
+    case CKey::End:
+    case CKey::BoardHome:
+    case CKey::BoardEnd: {
+        // A place of its own, not a step: the frame goes there at once,
+        // Home and End in the row where it stands (or would show).
+        if (!m_bFocusShown)
+            MoveFocus(0, 0);
+        const bool bFirst = key == CKey::Home || key == CKey::BoardHome;
+        if (key == CKey::BoardHome || key == CKey::BoardEnd)
+            m_focusRow = bFirst ? 1 : CBoardGeometry::kCells;
+        m_focusCol = bFirst ? 1 : CBoardGeometry::kCells;
+        m_view.SetFocus(m_focusRow, m_focusCol);
+        return;
+    }
     }
 }
 
@@ -74,6 +89,14 @@ void CGameSession::MoveFocus(int dRow, int dCol)
         m_focusRow = std::clamp(m_focusRow + dRow, 1, CBoardGeometry::kCells);
         m_focusCol = std::clamp(m_focusCol + dCol, 1, CBoardGeometry::kCells);
     }
+    m_view.SetFocus(m_focusRow, m_focusCol);
+}
+
+void CGameSession::ShowFocusAt(int row, int col)
+{
+    m_bFocusShown = true;
+    m_focusRow = row;
+    m_focusCol = col;
     m_view.SetFocus(m_focusRow, m_focusCol);
 }
 

@@ -36,7 +36,8 @@ public:
     CViewOutput& Drawing() { return m_drawing; }
 
     // The board from the keyboard. An arrow moves the focus cell one square,
-    // stopping at the edges; Space and Enter act on it exactly as a left
+    // stopping at the edges; Home and End go to the ends of its row,
+    // BoardHome and BoardEnd to the board's corners; Space and Enter act on it exactly as a left
     // click in its middle does, Backspace and Delete as a right click. The
     // focus is hidden until the first arrow, Space or Enter, which shows it
     // where it stands without moving or acting: on the selected ball if one
@@ -45,6 +46,9 @@ public:
     // The mouse is used on the board: the focus frame goes, so that a mouse
     // player sees the board exactly as it would be without a keyboard.
     void OnMouse();
+    // The focus frame shown on row, col (1..9), as a screen reader's
+    // action on that cell puts it.
+    void ShowFocusAt(int row, int col);
     bool IsFocusShown() const { return m_bFocusShown; }
     int FocusRow() const { return m_focusRow; }
     int FocusCol() const { return m_focusCol; }

@@ -26,8 +26,35 @@ constexpr LONG kBallsId = CBoardAccessibility::kBallsId;
 constexpr LONG kPreviewId = CBoardAccessibility::kPreviewId;
 constexpr LONG kScoreId = CBoardAccessibility::kScoreId;
 constexpr LONG kOutcomeId = CBoardAccessibility::kOutcomeId;
+constexpr LONG kAlertId = CBoardAccessibility::kAlertId;
 constexpr LONG kFirstCellId = CBoardAccessibility::kFirstCellId;
 constexpr LONG kLastCellId = CBoardAccessibility::CellId(kCells, kCells);
+
+// The parts by the reader's names for them; the alert says the outcome.
+constexpr struct {
+    LONG id;
+    CBoardReader::Part part;
+} kParts[] = {
+    {kBoardId, CBoardReader::kBoard},     {kBallsId, CBoardReader::kBalls},
+    {kPreviewId, CBoardReader::kPreview}, {kScoreId, CBoardReader::kScore},
+    {kOutcomeId, CBoardReader::kOutcome}, {kAlertId, CBoardReader::kOutcome},
+};
+
+LONG PartId(CBoardReader::Part part)
+{
+    for (const auto& p : kParts)
+        if (p.part == part)
+            return p.id;
+    return CHILDID_SELF;
+}
+
+CBoardReader::Part ReaderPart(LONG id)
+{
+    for (const auto& p : kParts)
+        if (p.id == id)
+            return p.part;
+    return CBoardReader::kOutcome;
+}
 
 bool IsCell(LONG id)
 {
@@ -51,7 +78,8 @@ RECT PanelRect(const CRect& rc)
 }
 
 // Where a part lies in the client area, in client pixels. The status line
-// has no place of its own: it speaks for the whole client area.
+// and its alert have no place of their own: they speak for the whole
+// client area.
 RECT PartRect(LONG id)
 {
     if (IsCell(id)) {
@@ -81,26 +109,39 @@ bool Contains(const RECT& rc, LONG x, LONG y)
 
 LONG ChildCount(LONG id)
 {
-    if (id == CHILDID_SELF)
+    switch (id) {
+    case CHILDID_SELF:
         return CBoardAccessibility::kPartCount;
-    return id == kBoardId ? kCells * kCells : 0;
+    case kBoardId:
+        return kCells * kCells;
+    case kOutcomeId:
+        return 1;
+    default:
+        return 0;
+    }
 }
 
 // The index-th child (1-based) of a part, as an id.
 LONG ChildId(LONG id, LONG index)
 {
-    return id == kBoardId ? kFirstCellId + index - 1 : index;
+    if (id == kBoardId)
+        return kFirstCellId + index - 1;
+    return id == kOutcomeId ? kAlertId : index;
 }
 
 LONG ParentId(LONG id)
 {
-    return IsCell(id) ? kBoardId : CHILDID_SELF;
+    if (IsCell(id))
+        return kBoardId;
+    return id == kAlertId ? kOutcomeId : CHILDID_SELF;
 }
 
 // A part's place among its parent's children, 1-based.
 LONG IndexOf(LONG id)
 {
-    return IsCell(id) ? id - kFirstCellId + 1 : id;
+    if (IsCell(id))
+        return id - kFirstCellId + 1;
+    return id == kAlertId ? 1 : id;
 }
 
 HRESULT ToBstr(const std::string& utf8, BSTR* pOut)
@@ -277,9 +318,16 @@ public:
             VariantInit(pSelection);
         return Connected() ? DISP_E_MEMBERNOTFOUND : RPC_E_DISCONNECTED;
     }
-    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT, BSTR* pAction) override
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* pAction) override
     {
-        return NoString(pAction);
+        if (!pAction)
+            return E_POINTER;
+        *pAction = nullptr;
+        LONG id = 0;
+        const HRESULT hr = Resolve(child, id);
+        if (hr != S_OK)
+            return hr;
+        return IsCell(id) ? ToBstr(TXT_READ_ACTION_PRESS, pAction) : DISP_E_MEMBERNOTFOUND;
     }
     HRESULT STDMETHODCALLTYPE accSelect(LONG, VARIANT) override
     {
@@ -353,9 +401,19 @@ public:
         pHit->lVal = CHILDID_SELF;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT) override
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override
     {
-        return Connected() ? DISP_E_MEMBERNOTFOUND : RPC_E_DISCONNECTED;
+        LONG id = 0;
+        const HRESULT hr = Resolve(child, id);
+        if (hr != S_OK)
+            return hr;
+        if (!IsCell(id))
+            return DISP_E_MEMBERNOTFOUND;
+        // The move may play sounds and pause: not inside the client's call.
+        return PostMessageW(m_pLink->hWnd, CBoardAccessibility::kCellActionMessage,
+                            static_cast<WPARAM>(RowOf(id)), static_cast<LPARAM>(ColOf(id)))
+                   ? S_OK
+                   : HRESULT_FROM_WIN32(GetLastError());
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
@@ -387,7 +445,7 @@ private:
 
     // The part a child id names, seen from this one: itself for
     // CHILDID_SELF, a child by its place, and from the client area also
-    // any cell by its event id.
+    // any cell and the alert by their event ids.
     HRESULT Resolve(const VARIANT& child, LONG& id) const
     {
         if (!Connected())
@@ -399,7 +457,7 @@ private:
             id = m_id;
         else if (n >= 1 && n <= ChildCount(m_id))
             id = ChildId(m_id, n);
-        else if (m_id == CHILDID_SELF && IsCell(n))
+        else if (m_id == CHILDID_SELF && (IsCell(n) || n == kAlertId))
             id = n;
         else
             return E_INVALIDARG;
@@ -425,8 +483,6 @@ private:
 
     std::string Name(LONG id) const
     {
-        if (id == kBoardId)
-            return TXT_READ_BOARD;
         if (id == CHILDID_SELF) {
             // The window's title, as the system's own client object has it.
             wchar_t title[128] = L"";
@@ -438,16 +494,7 @@ private:
             return std::string();
         if (IsCell(id))
             return pReader->CellName(RowOf(id), ColOf(id));
-        switch (id) {
-        case kBallsId:
-            return pReader->BallsName();
-        case kPreviewId:
-            return pReader->PreviewName();
-        case kScoreId:
-            return pReader->ScoreName();
-        default:
-            return pReader->Outcome();
-        }
+        return pReader->PartName(ReaderPart(id));
     }
 
     static LONG Role(LONG id)
@@ -461,6 +508,8 @@ private:
             return ROLE_SYSTEM_TABLE;
         case kOutcomeId:
             return ROLE_SYSTEM_STATUSBAR;
+        case kAlertId:
+            return ROLE_SYSTEM_ALERT;
         default:
             return ROLE_SYSTEM_STATICTEXT;
         }
@@ -538,7 +587,6 @@ private:
 
 CBoardAccessibility::CBoardAccessibility() : m_pLink(std::make_shared<CLink>())
 {
-    m_partNames[kBoardId] = TXT_READ_BOARD;
 }
 
 CBoardAccessibility::~CBoardAccessibility()
@@ -577,44 +625,34 @@ LRESULT CBoardAccessibility::OnGetObject(WPARAM wParam, LPARAM lParam)
     return result > 0 ? result : 0;
 }
 
-void CBoardAccessibility::OnReadingChanged(const CBoardReader& reader)
+void CBoardAccessibility::OnReadingChanged(const CBoardReader& reader,
+                                           const CBoardReader::CChange& change)
 {
     m_pLink->pReader = &reader;
     const HWND hWnd = m_pLink->hWnd;
     // A hidden window has nobody listening; what it shows is told once it
     // changes after the window is back.
-    const bool bTell = hWnd && IsWindowVisible(hWnd);
-    const auto tell = [hWnd, bTell](std::string& told, std::string name, LONG id, bool bAlways) {
-        if (name == told && !bAlways)
-            return;
-        told = std::move(name);
-        if (bTell)
-            NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, hWnd, OBJID_CLIENT, id);
+    if (!hWnd || !IsWindowVisible(hWnd))
+        return;
+    const auto tell = [hWnd](DWORD event, LONG id) {
+        NotifyWinEvent(event, hWnd, OBJID_CLIENT, id);
     };
-    for (int row = 1; row <= kCells; ++row)
-        for (int col = 1; col <= kCells; ++col)
-            tell(m_cellNames[(row - 1) * kCells + col - 1], reader.CellName(row, col),
-                 CellId(row, col), false);
-    tell(m_partNames[kBallsId], reader.BallsName(), kBallsId, false);
-    tell(m_partNames[kPreviewId], reader.PreviewName(), kPreviewId, false);
-    tell(m_partNames[kScoreId], reader.ScoreName(), kScoreId, false);
-    // The same outcome twice (no way there, twice) is said twice.
-    const bool bNewOutcome = reader.OutcomeCount() != m_nOutcomes;
-    m_nOutcomes = reader.OutcomeCount();
-    tell(m_partNames[kOutcomeId], reader.Outcome(), kOutcomeId,
-         bNewOutcome && !reader.Outcome().empty());
-
-    if (reader.FocusRow() == m_focusRow && reader.FocusCol() == m_focusCol)
-        return;
-    const bool bWasShown = m_focusRow != 0;
-    m_focusRow = reader.FocusRow();
-    m_focusCol = reader.FocusCol();
-    if (!bTell)
-        return;
-    if (m_focusRow != 0)
-        NotifyWinEvent(EVENT_OBJECT_FOCUS, hWnd, OBJID_CLIENT, CellId(m_focusRow, m_focusCol));
-    else if (bWasShown && GetFocus() == hWnd)
-        // The mouse took the focus frame away: the focus is the client
-        // area's again, as accFocus now says.
-        NotifyWinEvent(EVENT_OBJECT_FOCUS, hWnd, OBJID_CLIENT, CHILDID_SELF);
+    for (const int cell : change.cells)
+        tell(EVENT_OBJECT_NAMECHANGE, CellId(cell / kCells + 1, cell % kCells + 1));
+    for (const CBoardReader::Part part : change.parts)
+        tell(EVENT_OBJECT_NAMECHANGE, PartId(part));
+    if (change.bFocusMoved) {
+        if (reader.FocusRow() != 0)
+            tell(EVENT_OBJECT_FOCUS, CellId(reader.FocusRow(), reader.FocusCol()));
+        else if (GetFocus() == hWnd)
+            // The mouse took the focus frame away: the focus is the client
+            // area's again, as accFocus now says.
+            tell(EVENT_OBJECT_FOCUS, CHILDID_SELF);
+    }
+    // Last, after the focus: a reader cuts short what it says when the
+    // focus moves.
+    if (change.bOutcome) {
+        tell(EVENT_OBJECT_NAMECHANGE, kOutcomeId);
+        tell(EVENT_SYSTEM_ALERT, kAlertId);
+    }
 }

@@ -3,13 +3,10 @@
 
 #include <windows.h>
 
-#include <array>
 #include <memory>
-#include <string>
 
-#include "CBoardGeometry.h"
+#include "CBoardReader.h"
 
-class CBoardReader;
 class CClientArea;
 
 // The client area as a screen reader sees it on Windows, through Active
@@ -22,13 +19,26 @@ class CClientArea;
 //       3 preview           ROLE_SYSTEM_STATICTEXT
 //       4 score counter     ROLE_SYSTEM_STATICTEXT
 //       5 last outcome      ROLE_SYSTEM_STATUSBAR
+//           the outcome     ROLE_SYSTEM_ALERT, named as its status line
+//
+// The outcome is said without taking the focus from the cell: a new one
+// raises EVENT_SYSTEM_ALERT, which readers speak for an object whose role
+// is alert. The status line keeps its own role, where a reader's "read the
+// status bar" looks; the alert is its one child rather than a sixth part,
+// so that nobody walking the client area meets the outcome twice.
 //
 // Every part is an object of its own rather than a simple element: a cell
 // is then a child of the board, as in a table, and an event can still name
 // it by one id on the client area (OBJID_CLIENT), whose accChild answers
-// for the parts (1..5) and for every cell (CellId) alike. That is what a
-// client does with an event: AccessibleObjectFromEvent asks the client
-// area's accChild for the id it was given.
+// for the parts (1..5), for every cell (CellId) and for the alert
+// (kAlertId) alike. That is what a client does with an event:
+// AccessibleObjectFromEvent asks the client area's accChild for the id it
+// was given.
+//
+// A cell's default action is the one Space has on it; the window gets it
+// as kCellActionMessage (wParam the row, lParam the column), posted, so
+// that the game moves from the window's own loop and not inside the
+// client's call.
 //
 // The objects may outlive the window (a client holds them as long as it
 // likes): they share a link with this class that Disconnect cuts, after
@@ -42,9 +52,11 @@ public:
         kPreviewId,
         kScoreId,
         kOutcomeId,
-        kPartCount = kOutcomeId
+        kPartCount = kOutcomeId,
+        kAlertId
     };
     static constexpr LONG kFirstCellId = 0x100;
+    static constexpr UINT kCellActionMessage = WM_APP + 1;
     static constexpr LONG CellId(int row, int col)
     {
         return kFirstCellId + (row - 1) * CBoardGeometry::kCells + col - 1;
@@ -65,11 +77,11 @@ public:
     // system's default) for everything else.
     LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
 
-    // Takes what changed since the last call (names of cells, counters and
-    // preview, a new outcome, the focus cell) and tells clients through
-    // NotifyWinEvent; nothing is told while the window is hidden. reader
-    // must stay valid until the next call or Disconnect.
-    void OnReadingChanged(const CBoardReader& reader);
+    // Tells clients through NotifyWinEvent what change says is new (names
+    // of cells, counters and preview, the focus cell, a new outcome);
+    // nothing is told while the window is hidden. reader gives the names
+    // and must stay valid until the next call or Disconnect.
+    void OnReadingChanged(const CBoardReader& reader, const CBoardReader::CChange& change);
 
     // What the objects see: null once disconnected.
     struct CLink {
@@ -79,16 +91,7 @@ public:
     };
 
 private:
-    static constexpr int kCellCount = CBoardGeometry::kCells * CBoardGeometry::kCells;
-
     std::shared_ptr<CLink> m_pLink;
-    // What clients were last told: the parts' names by id (the board's is
-    // fixed), the cells' row by row.
-    std::array<std::string, kPartCount + 1> m_partNames;
-    std::array<std::string, kCellCount> m_cellNames;
-    int m_nOutcomes = 0;
-    int m_focusRow = 0;
-    int m_focusCol = 0;
     // COM, started on this thread by the first request, ended with the window.
     bool m_bComStarted = false;
 };

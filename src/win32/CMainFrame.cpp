@@ -15,20 +15,29 @@ namespace {
 // The timer that makes a selected ball blink.
 constexpr UINT_PTR BLINK_TIMER_ID = 128;
 
-// The board's keys, as the window hands them on.
-bool BoardKey(WPARAM nVirtualKey, CKey& key)
+// The board's keys, as the window hands them on; with Ctrl held, Home and
+// End go to the board's corners, the others are as without it.
+bool BoardKey(WPARAM nVirtualKey, bool bCtrl, CKey& key)
 {
     static const struct {
         WPARAM nVirtualKey;
         CKey key;
+        CKey ctrlKey;
     } kKeys[] = {
-        {VK_LEFT, CKey::Left},   {VK_RIGHT, CKey::Right},         {VK_UP, CKey::Up},
-        {VK_DOWN, CKey::Down},   {VK_SPACE, CKey::Space},         {VK_RETURN, CKey::Enter},
-        {VK_BACK, CKey::Backspace}, {VK_DELETE, CKey::Delete},
+        {VK_LEFT, CKey::Left, CKey::Left},
+        {VK_RIGHT, CKey::Right, CKey::Right},
+        {VK_UP, CKey::Up, CKey::Up},
+        {VK_DOWN, CKey::Down, CKey::Down},
+        {VK_SPACE, CKey::Space, CKey::Space},
+        {VK_RETURN, CKey::Enter, CKey::Enter},
+        {VK_BACK, CKey::Backspace, CKey::Backspace},
+        {VK_DELETE, CKey::Delete, CKey::Delete},
+        {VK_HOME, CKey::Home, CKey::BoardHome},
+        {VK_END, CKey::End, CKey::BoardEnd},
     };
     for (const auto& k : kKeys) {
         if (k.nVirtualKey == nVirtualKey) {
-            key = k.key;
+            key = bCtrl ? k.ctrlKey : k.key;
             return true;
         }
     }
@@ -153,13 +162,15 @@ void CMainFrame::SetSoundChecked(bool bOn)
     CheckMenuItem(GetMenu(m_hWnd), ID_GAME_SOUND, MF_BYCOMMAND | (bOn ? MF_CHECKED : MF_UNCHECKED));
 }
 
-void CMainFrame::OnReadingChanged(const CBoardReader& reader)
+void CMainFrame::OnReadingChanged(const CBoardReader& reader, const CBoardReader::CChange& change)
 {
-    m_accessibility.OnReadingChanged(reader);
+    m_accessibility.OnReadingChanged(reader, change);
 }
 
 void CMainFrame::HideToTray()
 {
+    // Said while the window still shows: a hidden one tells nobody.
+    m_input.OnHiding();
     NOTIFYICONDATAA nid{};
     nid.cbSize = NOTIFYICONDATAA_V1_SIZE;
     nid.hWnd = m_hWnd;
@@ -181,7 +192,10 @@ void CMainFrame::OnTrayNotify(WPARAM, LPARAM lParam)
     nid.hWnd = m_hWnd;
     nid.uID = kTrayIconId;
     Shell_NotifyIconA(NIM_DELETE, &nid);
+    const bool bWasHidden = !IsWindowVisible(m_hWnd);
     ShowWindow(m_hWnd, SW_SHOW);
+    if (bWasHidden)
+        m_input.OnBack();
 }
 
 void CMainFrame::OnPaint()
@@ -226,10 +240,13 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         CKey key{};
         if (wParam == VK_ESCAPE)
             HideToTray();
-        else if (BoardKey(wParam, key))
+        else if (BoardKey(wParam, GetKeyState(VK_CONTROL) < 0, key))
             m_input.OnKey(key);
         return 0;
     }
+    case CBoardAccessibility::kCellActionMessage:
+        m_input.OnCellAction(static_cast<int>(wParam), static_cast<int>(lParam));
+        return 0;
     case WM_TRAYNOTIFY:
         OnTrayNotify(wParam, lParam);
         return 0;

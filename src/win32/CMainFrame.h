@@ -10,8 +10,8 @@
 // every start. Paints, mouse releases (in device pixels), the board's keys,
 // blink ticks and commands go to its CAppInput; Esc hides the window into
 // the notification area and the icon's click, or a second start, brings it
-// back. It knows nothing of the game; a screen reader reads the client
-// area through CBoardAccessibility.
+// back; the input hears of both. It knows nothing of the game; a screen
+// reader reads the client area through CBoardAccessibility.
 class CMainFrame : public CAppWindow {
 public:
     static constexpr const char* kClassName = "OrvoWindow";
@@ -44,7 +44,7 @@ public:
     void StopBlinkTimer() override;
     // The menu's check mark beside the sound switch.
     void SetSoundChecked(bool bOn) override;
-    void OnReadingChanged(const CBoardReader& reader) override;
+    void OnReadingChanged(const CBoardReader& reader, const CBoardReader::CChange& change) override;
 
     void HideToTray();
     void OnTrayNotify(WPARAM wParam, LPARAM lParam);

@@ -97,10 +97,12 @@ public:
     // name was asked for.
     const CBoardReader* pReader = nullptr;
     int nReadingChanges = 0;
+    CBoardReader::CChange lastChange;
     std::string outcomeAtName;
-    void OnReadingChanged(const CBoardReader& reader) override
+    void OnReadingChanged(const CBoardReader& reader, const CBoardReader::CChange& change) override
     {
         pReader = &reader;
+        lastChange = change;
         ++nReadingChanges;
     }
     void ShowNotice(NoticeKind kind, const std::string& caption, const std::string& text) override
@@ -766,6 +768,23 @@ TEST_F(AppControllerTest, TheReaderTellsWhatEachInputDid)
          [](CAppController& c) { c.OnKey(CKey::Space); }, ""},
         {"an arrow moves the focus and says nothing", [](CAppController&) {},
          [](CAppController& c) { c.OnKey(CKey::Up); }, ""},
+        {"an arrow at the edge says so", [](CAppController& c) { c.OnKey(CKey::BoardHome); },
+         [](CAppController& c) { c.OnKey(CKey::Left); }, "已到棋盘边缘。"},
+        {"the first arrow only shows the focus, even at the edge",
+         [](CAppController& c) {
+             c.OnKey(CKey::BoardHome);
+             c.OnClick(5, 5);
+         },
+         [](CAppController& c) { c.OnKey(CKey::Up); }, ""},
+        {"a cell's action picks its ball up", [](CAppController&) {},
+         [](CAppController& c) { c.OnCellAction(3, 5); }, "选中第3行第5列蓝球。"},
+        {"a cell's action moves the picked-up ball", [](CAppController& c) { c.Game().SetSelection(3, 5); },
+         [](CAppController& c) { c.OnCellAction(1, 5); },
+         "蓝球从第3行第5列移到第1行第5列。消去5个球，得25分。"},
+        {"sound on", [](CAppController&) {},
+         [](CAppController& c) { c.OnCommand(ID_GAME_SOUND); }, "声音开。"},
+        {"hidden", [](CAppController&) {}, [](CAppController& c) { c.OnHiding(); }, "游戏已隐藏。"},
+        {"back", [](CAppController&) {}, [](CAppController& c) { c.OnBack(); }, "游戏回来了。"},
     };
     for (const auto& c : cases) {
         CFakeShell shell;
@@ -777,9 +796,71 @@ TEST_F(AppControllerTest, TheReaderTellsWhatEachInputDid)
         const int nChanges = shell.nReadingChanges;
         c.input(controller);
         EXPECT_EQ(controller.Reader().Outcome(), c.said) << c.name;
-        // Every input is told, even one that changes only the focus.
+        // Every input is told, even one that changes only the focus; an
+        // outcome is news exactly when there is one.
         EXPECT_EQ(shell.nReadingChanges, nChanges + 1) << c.name;
+        EXPECT_EQ(shell.lastChange.bOutcome, *c.said != '\0') << c.name;
     }
+}
+
+// Home and End go along the focus row, with Ctrl to the board's corners;
+// the first of them shows the frame and goes at once.
+TEST_F(AppControllerTest, HomeAndEndGoToTheEndsOfTheRowAndTheBoard)
+{
+    ASSERT_TRUE(Start());
+    const struct {
+        CKey key;
+        int row, col;
+    } steps[] = {{CKey::End, 5, 9},       {CKey::Up, 4, 9},        {CKey::Home, 4, 1},
+                 {CKey::BoardEnd, 9, 9},  {CKey::BoardHome, 1, 1}, {CKey::End, 1, 9}};
+    for (const auto& s : steps) {
+        m_controller.OnKey(s.key);
+        EXPECT_EQ(m_controller.Reader().FocusRow(), s.row);
+        EXPECT_EQ(m_controller.Reader().FocusCol(), s.col);
+        EXPECT_TRUE(m_shell.lastChange.bFocusMoved);
+    }
+}
+
+// What the window is told after each input: the cells whose names changed
+// and no others, the focus when it moved (to nothing when the mouse takes
+// the frame away), and an outcome as news even when it repeats the last.
+TEST_F(AppControllerTest, TheWindowIsToldWhatChangedAndNothingElse)
+{
+    ASSERT_TRUE(Start());
+    std::array<std::uint8_t, 81> cells{};
+    cells[0] = 3;
+    cells[79] = 6;
+    cells[71] = 6;
+    m_controller.Game().SetPosition(cells.data());
+    m_controller.OnKey(CKey::BoardHome);
+    m_controller.OnKey(CKey::Space);
+    const CBoardReader::CChange picked = m_shell.lastChange;
+    EXPECT_EQ(picked.cells, std::vector<int>{0});
+    EXPECT_TRUE(picked.parts.empty());
+    EXPECT_FALSE(picked.bFocusMoved);
+    EXPECT_TRUE(picked.bOutcome);
+
+    // No way to (9, 9), twice: said both times, nothing renamed.
+    for (int i = 0; i < 2; ++i) {
+        m_controller.OnCellAction(9, 9);
+        EXPECT_EQ(m_controller.Reader().Outcome(), "无法到达第9行第9列。");
+        EXPECT_TRUE(m_shell.lastChange.bOutcome);
+        EXPECT_TRUE(m_shell.lastChange.cells.empty());
+        EXPECT_EQ(m_shell.lastChange.bFocusMoved, i == 0);
+    }
+
+    // The right button puts the ball down and takes the frame away.
+    m_controller.OnRightClick(5, 5);
+    EXPECT_TRUE(m_shell.lastChange.bFocusMoved);
+    EXPECT_EQ(m_controller.Reader().FocusRow(), 0);
+    EXPECT_EQ(m_shell.lastChange.cells, std::vector<int>{0});
+
+    // Sound: one outcome each way, and nothing else is new.
+    m_controller.OnCommand(ID_GAME_SOUND);
+    m_controller.OnCommand(ID_GAME_SOUND);
+    EXPECT_EQ(m_controller.Reader().Outcome(), "声音关。");
+    EXPECT_TRUE(m_shell.lastChange.bOutcome);
+    EXPECT_TRUE(m_shell.lastChange.cells.empty() && m_shell.lastChange.parts.empty());
 }
 
 TEST_F(AppControllerTest, TheReaderNamesTheBallsThatFellAsTheBoardHoldsThem)
@@ -829,6 +910,15 @@ TEST_F(AppControllerTest, TheEndOfAGameIsToldBeforeTheNameIsAskedAndANewGameForg
     ASSERT_GE(said.size(), over.size());
     EXPECT_EQ(said.substr(said.size() - over.size()), over);
     EXPECT_EQ(m_controller.Reader().Outcome(), said);
+    // F2 says so, and where the three new balls fell.
     m_controller.OnCommand(ID_GAME_NEW);
-    EXPECT_EQ(m_controller.Reader().Outcome(), "");
+    const std::string fresh = m_controller.Reader().Outcome();
+    const std::string start = "新游戏。落下：";
+    EXPECT_EQ(fresh.substr(0, start.size()), start);
+    const std::size_t first = fresh.find("、");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(fresh.find("、", first + 1), std::string::npos);
+    EXPECT_TRUE(m_shell.lastChange.bOutcome);
+    // The full board emptied but for three cells.
+    EXPECT_GE(m_shell.lastChange.cells.size(), 78u);
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The screen reader's view of the real main window, played by the real
 // controller: what a client gets from AccessibleObjectFromWindow and the
-// events NotifyWinEvent gives it, caught by an in-context hook.
+// events NotifyWinEvent gives it, caught by an in-context hook, and the
+// alerts, caught as a reader in another process gets them: out of context,
+// from the message queue.
 
 #include <ole2.h>
 #include <oleacc.h>
@@ -18,6 +20,8 @@
 #include "CMainFrame.h"
 #include "CSoundPlayer.h"
 #include "CWideText.h"
+#include "Texts.h"
+#include "WinResource.h"
 
 namespace {
 
@@ -155,6 +159,47 @@ RECT LocationOf(IAccessible* pAcc)
     return RECT{x, y, x + cx, y + cy};
 }
 
+// The alerts told while the out-of-context hook is set: what a reader
+// reads of each when it comes.
+struct SAlert {
+    HWND hWnd;
+    LONG role;
+    std::string name;
+    LONG parentRole;
+};
+std::vector<SAlert> g_alerts;
+
+void CALLBACK OnAlert(HWINEVENTHOOK, DWORD, HWND hWnd, LONG idObject, LONG idChild, DWORD, DWORD)
+{
+    SAlert alert{hWnd, -1, std::string(), -1};
+    IAccessible* pAcc = nullptr;
+    VARIANT child;
+    VariantInit(&child);
+    if (SUCCEEDED(AccessibleObjectFromEvent(hWnd, static_cast<DWORD>(idObject),
+                                            static_cast<DWORD>(idChild), &pAcc, &child)) &&
+        pAcc) {
+        // The alert is an object of its own: no child id to ask it about.
+        if (child.vt == VT_I4 && child.lVal == CHILDID_SELF) {
+            alert.role = RoleOf(pAcc);
+            alert.name = NameOf(pAcc);
+            IDispatch* pParent = nullptr;
+            if (pAcc->get_accParent(&pParent) == S_OK)
+                alert.parentRole = RoleOf(AsAccessible(pParent).get());
+        }
+        pAcc->Release();
+    }
+    g_alerts.push_back(alert);
+}
+
+// The posted cell actions and the out-of-context events come from the
+// thread's queue.
+void Pump()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
+}
+
 // Balls on the first row and in its corners, a closed-in empty cell at
 // (9, 9), and (2, 9) and (9, 2) told apart: a row and a column mixed up
 // show at once.
@@ -172,8 +217,9 @@ protected:
         ASSERT_TRUE(m_controller.InitInstance());
         m_hWnd = m_shell.pFrame->GetSafeHwnd();
         SetBoard(m_controller.Game(), kPosition);
-        // As after any change the controller makes.
-        m_shell.pFrame->OnReadingChanged(m_controller.Reader());
+        // An input that does nothing has the controller tell the window
+        // about the new board, as after any change it makes.
+        SendMessageW(m_hWnd, WM_RBUTTONUP, 0, MAKELPARAM(1, 1));
         IAccessible* pClient = nullptr;
         ASSERT_EQ(AccessibleObjectFromWindow(m_hWnd, static_cast<DWORD>(OBJID_CLIENT),
                                              __uuidof(IAccessible),
@@ -187,10 +233,17 @@ protected:
             SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_NAMECHANGE, GetModuleHandleW(nullptr),
                             OnWinEvent, GetCurrentProcessId(), 0, WINEVENT_INCONTEXT);
         ASSERT_NE(m_hHook, nullptr);
+        Pump();
+        g_alerts.clear();
+        m_hAlertHook = SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, OnAlert,
+                                       GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+        ASSERT_NE(m_hAlertHook, nullptr);
     }
 
     void TearDown() override
     {
+        if (m_hAlertHook)
+            UnhookWinEvent(m_hAlertHook);
         if (m_hHook)
             UnhookWinEvent(m_hHook);
         m_pClient.reset();
@@ -205,6 +258,16 @@ protected:
     }
 
     void Key(WPARAM nVirtualKey) { SendMessageW(m_hWnd, WM_KEYDOWN, nVirtualKey, 0); }
+    void CtrlKey(WPARAM nVirtualKey)
+    {
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = 0x80;
+        SetKeyboardState(keys);
+        Key(nVirtualKey);
+        keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
+    }
     // In device pixels, at the window's scale: the screen's density decides
     // it, and the scaled end-to-end test leaves the Wine prefix at 192.
     void Click(int row, int col)
@@ -257,6 +320,7 @@ protected:
     HWND m_hWnd = nullptr;
     std::shared_ptr<IAccessible> m_pClient;
     HWINEVENTHOOK m_hHook = nullptr;
+    HWINEVENTHOOK m_hAlertHook = nullptr;
 };
 
 TEST_F(BoardAccessibilityTest, TheClientAreaHoldsTheBoardsCellsRowByRowAndTheTexts)
@@ -463,6 +527,91 @@ TEST_F(BoardAccessibilityTest, ChangedNamesAndEveryNewOutcomeAreTold)
                   std::vector<LONG>{CBoardAccessibility::kOutcomeId});
         EXPECT_EQ(NameOf(FromEvent(CBoardAccessibility::kOutcomeId).get()), "无法到达第9行第9列。");
     }
+}
+
+// Home and End go along the focus's row, with Ctrl to the board's corners.
+TEST_F(BoardAccessibilityTest, HomeAndEndTakeTheFocusAlongTheRowOrToACorner)
+{
+    const struct {
+        WPARAM key;
+        bool bCtrl;
+    } keys[] = {
+        {VK_END, false}, {VK_HOME, false}, {VK_END, true}, {VK_HOME, true}, {VK_END, false},
+    };
+    for (const auto& k : keys)
+        k.bCtrl ? CtrlKey(k.key) : Key(k.key);
+    // The focus shows first where it stands, on (5, 5).
+    EXPECT_EQ(
+        Told(EVENT_OBJECT_FOCUS),
+        (std::vector<LONG>{CBoardAccessibility::CellId(5, 9), CBoardAccessibility::CellId(5, 1),
+                           CBoardAccessibility::CellId(9, 9), CBoardAccessibility::CellId(1, 1),
+                           CBoardAccessibility::CellId(1, 9)}));
+}
+
+// Each outcome is said by an alert in the status line, as a reader in
+// another process reads it when the event comes; one that says what the
+// last said is said again, and an input with nothing to say raises none.
+TEST_F(BoardAccessibilityTest, EveryOutcomeIsAnAlertInTheStatusLine)
+{
+    Click(5, 5);
+    Pump();
+    ASSERT_EQ(g_alerts.size(), 1u);
+    EXPECT_EQ(g_alerts[0].hWnd, m_hWnd);
+    EXPECT_EQ(g_alerts[0].role, ROLE_SYSTEM_ALERT);
+    EXPECT_EQ(g_alerts[0].parentRole, ROLE_SYSTEM_STATUSBAR);
+    EXPECT_EQ(g_alerts[0].name, m_controller.Reader().Outcome());
+    EXPECT_NE(g_alerts[0].name.find("第5行第5列"), std::string::npos) << g_alerts[0].name;
+
+    for (int i = 0; i < 2; ++i) {
+        g_alerts.clear();
+        Click(9, 9);
+        Pump();
+        ASSERT_EQ(g_alerts.size(), 1u);
+        EXPECT_EQ(g_alerts[0].name, "无法到达第9行第9列。");
+    }
+
+    g_alerts.clear();
+    Key(VK_LEFT);
+    Pump();
+    EXPECT_TRUE(g_alerts.empty());
+}
+
+// Esc and the icon's click are said while the window shows: a hidden
+// window tells nobody.
+TEST_F(BoardAccessibilityTest, HidingAndComingBackAreSaid)
+{
+    Key(VK_ESCAPE);
+    ASSERT_FALSE(IsWindowVisible(m_hWnd));
+    Pump();
+    SendMessageW(m_hWnd, WM_TRAYNOTIFY, CMainFrame::kTrayIconId, WM_LBUTTONUP);
+    ASSERT_TRUE(IsWindowVisible(m_hWnd));
+    Pump();
+    ASSERT_EQ(g_alerts.size(), 2u);
+    EXPECT_EQ(g_alerts[0].name, TXT_READ_SAID_HIDDEN);
+    EXPECT_EQ(g_alerts[1].name, TXT_READ_SAID_BACK);
+}
+
+// A cell's default action is Space's on it, from the window's loop: the
+// client's call returns before the ball is picked up.
+TEST_F(BoardAccessibilityTest, ACellsDefaultActionPicksItsBallUpOnceMessagesRun)
+{
+    const auto pCell = ChildOf(Board().get(), 3);
+    BSTR action = nullptr;
+    ASSERT_EQ(pCell->get_accDefaultAction(Child(CHILDID_SELF), &action), S_OK);
+    EXPECT_EQ(CWideText::ToUtf8(std::wstring(action, SysStringLen(action))), "按下");
+    SysFreeString(action);
+    for (const LONG id : {CBoardAccessibility::kBoardId, CBoardAccessibility::kOutcomeId}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(m_pClient->get_accDefaultAction(Child(id), &action), DISP_E_MEMBERNOTFOUND);
+        EXPECT_EQ(action, nullptr);
+        EXPECT_EQ(m_pClient->accDoDefaultAction(Child(id)), DISP_E_MEMBERNOTFOUND);
+    }
+
+    ASSERT_EQ(pCell->accDoDefaultAction(Child(CHILDID_SELF)), S_OK);
+    EXPECT_EQ(NameOf(pCell.get()), "第1行第3列，绿球");
+    Pump();
+    EXPECT_EQ(NameOf(pCell.get()), "第1行第3列，绿球，已选中");
+    EXPECT_EQ(Told(EVENT_OBJECT_FOCUS), std::vector<LONG>{CBoardAccessibility::CellId(1, 3)});
 }
 
 // A client may hold the objects after the window has gone: they answer,

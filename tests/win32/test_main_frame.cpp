@@ -14,8 +14,11 @@ public:
     void OnClick(int, int) override {}
     void OnRightClick(int, int) override {}
     void OnKey(CKey) override {}
+    void OnCellAction(int, int) override {}
     void OnBlinkTimer() override {}
     bool OnCommand(unsigned) override { return false; }
+    void OnHiding() override {}
+    void OnBack() override {}
 };
 
 // A move to a monitor of another density: the window goes where the system
