@@ -87,11 +87,9 @@ protected:
                                QAccessible::queryAccessibleInterface(m_pWidget.data()))
                          : nullptr;
     }
-    const CBoardReader* Reader() const
-    {
-        const CClientAccessible* pClient = Client();
-        return pClient ? pClient->Reader() : nullptr;
-    }
+    // From the widget itself: the client area's interface may still be
+    // being made (Qt's debug output reads the parts as they are registered).
+    const CBoardReader* Reader() const { return m_pWidget ? m_pWidget->Reader() : nullptr; }
 
     QPointer<CClientWidget> m_pWidget;
 

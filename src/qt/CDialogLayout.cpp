@@ -184,6 +184,15 @@ QWidget* CDialogControls::Find(int nId) const
     return nullptr;
 }
 
+void CDialogLayout::LabelField(QWidget* pPrevious, QWidget& field)
+{
+    auto* pLabel = qobject_cast<QLabel*>(pPrevious);
+    if (!pLabel || pLabel->text().isEmpty())
+        return;
+    pLabel->setBuddy(&field);
+    field.setAccessibleName(pLabel->text());
+}
+
 QWidget* CDialogLayout::AddControl(QDialog& dlg, const QtUi::Control& control) const
 {
     using QtUi::ControlKind;
@@ -221,7 +230,12 @@ QWidget* CDialogLayout::AddControl(QDialog& dlg, const QtUi::Control& control) c
     case ControlKind::TextBox: {
         auto* pText = new QPlainTextEdit(&dlg);
         pText->setReadOnly(true);
-        pText->setFocusPolicy(Qt::NoFocus);
+        // Focusable and walkable by the arrows, so that a screen reader can
+        // read it line by line; the caret stays unseen, so the box looks the
+        // same focused or not.
+        pText->setFocusPolicy(Qt::StrongFocus);
+        pText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        pText->setCursorWidth(0);
         pText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         pText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         pText->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);

@@ -77,8 +77,14 @@ public:
     {
         SetUpDialog(dlg, QString::fromUtf8(description.pCaption), description.cx, description.cy);
         CDialogControls controls;
-        for (const QtUi::Control& control : description.controls)
-            controls.Add(control.nId, AddControl(dlg, control));
+        QWidget* pPrevious = nullptr;
+        for (const QtUi::Control& control : description.controls) {
+            QWidget* pWidget = AddControl(dlg, control);
+            if (control.kind == QtUi::ControlKind::Edit)
+                LabelField(pPrevious, *pWidget);
+            controls.Add(control.nId, pWidget);
+            pPrevious = pWidget;
+        }
         return controls;
     }
 
@@ -96,6 +102,9 @@ private:
     explicit CDialogLayout(const QFontMetrics& metrics);
 
     QWidget* AddControl(QDialog& dlg, const QtUi::Control& control) const;
+    // A text just before a field in the template is the field's label, as
+    // Windows takes it: a screen reader names the field by it.
+    static void LabelField(QWidget* pPrevious, QWidget& field);
     // A horizontal rule or a frame, drawn sunken in the dialog's background.
     QFrame* AddEtched(QDialog& dlg, QFrame::Shape shape, int x, int y, int cx, int cy) const;
 

@@ -11,4 +11,7 @@ public:
     explicit CQtAboutDlg(QWidget* pParent = nullptr);
 
     int DoModal();
+
+private:
+    void ReadVersionWithName();
 };

@@ -36,6 +36,10 @@ CQtNewHeroDlg::CQtNewHeroDlg(QWidget* pParent) : QDialog(pParent)
     m_pValidator = new CNameValidator(m_pNameEdit);
     m_pNameEdit->setValidator(m_pValidator);
     connect(m_pNameEdit, &QLineEdit::inputRejected, this, &CQtNewHeroDlg::OnInputRejected);
+    // A screen reader passes over the dialog's lines of text as it opens
+    // (a Chinese line is a single word to Orca, too short to read); the
+    // prompt names the field, the congratulation is the description.
+    setAccessibleDescription(QString::fromUtf8(TXT_NEW_HERO_LINE1));
 }
 
 int CQtNewHeroDlg::DoModal()

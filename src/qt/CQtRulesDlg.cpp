@@ -2,7 +2,6 @@
 #include "CQtRulesDlg.h"
 
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QString>
 
 #include "CDialogLayout.h"
@@ -10,13 +9,14 @@
 CQtRulesDlg::CQtRulesDlg(QWidget* pParent) : QDialog(pParent)
 {
     const CDialogControls controls = CDialogLayout().Build(*this, QtUi::kRules);
-    m_pOk = controls.Get<QPushButton>(IDOK);
     m_pText = controls.Get<QPlainTextEdit>(IDC_RULES_TEXT);
 }
 
 int CQtRulesDlg::DoModal()
 {
     m_pText->setPlainText(QString::fromStdString(m_strText));
-    m_pOk->setFocus();
+    // The text first, so a screen reader starts reading it; Enter still
+    // reaches the default OK.
+    m_pText->setFocus();
     return exec();
 }

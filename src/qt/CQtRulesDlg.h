@@ -5,10 +5,9 @@
 #include <string>
 
 class QPlainTextEdit;
-class QPushButton;
 
-// The game instructions, shown read-only. The caller fills m_strText
-// (UTF-8, lines ending "\r\n") before DoModal.
+// The game instructions, shown read-only and opened with the text focused.
+// The caller fills m_strText (UTF-8, lines ending "\r\n") before DoModal.
 class CQtRulesDlg : public QDialog {
     Q_OBJECT
 
@@ -21,5 +20,4 @@ public:
 
 private:
     QPlainTextEdit* m_pText;
-    QPushButton* m_pOk;
 };

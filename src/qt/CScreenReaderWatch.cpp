@@ -3,9 +3,11 @@
 
 #include <QAccessible>
 #include <QDBusConnection>
-#include <QThread>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <algorithm>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 // Qt's hooks for tools that follow its objects: slot 3 is called as each
@@ -21,13 +23,15 @@ using ObjectHook = void (*)(QObject*);
 // What the hooks held before ours, to be called on and restored.
 ObjectHook s_pNextAdd = nullptr;
 ObjectHook s_pNextRemove = nullptr;
-QThread* s_pMainThread = nullptr;
+// Compared without Qt: asking Qt for the thread may make an object, which
+// would come back here.
+std::thread::id s_mainThread;
 // The objects made on the main thread while noting, and still there.
 std::vector<QObject*>* s_pNoted = nullptr;
 
 void OnObjectAdded(QObject* pObject)
 {
-    if (s_pNoted && QThread::currentThread() == s_pMainThread)
+    if (s_pNoted && std::this_thread::get_id() == s_mainThread)
         s_pNoted->push_back(pObject);
     if (s_pNextAdd)
         s_pNextAdd(pObject);
@@ -35,7 +39,7 @@ void OnObjectAdded(QObject* pObject)
 
 void OnObjectRemoved(QObject* pObject)
 {
-    if (s_pNoted && QThread::currentThread() == s_pMainThread)
+    if (s_pNoted && std::this_thread::get_id() == s_mainThread)
         s_pNoted->erase(std::remove(s_pNoted->begin(), s_pNoted->end(), pObject), s_pNoted->end());
     if (s_pNextRemove)
         s_pNextRemove(pObject);
@@ -47,13 +51,28 @@ void CScreenReaderWatch::NoteQtObjects()
 {
     if (s_pNoted)
         return;
-    s_pMainThread = QThread::currentThread();
+    s_mainThread = std::this_thread::get_id();
     s_pNoted = new std::vector<QObject*>;
     s_pNextAdd = reinterpret_cast<ObjectHook>(qtHookData[kAddObjectHook]);
     s_pNextRemove = reinterpret_cast<ObjectHook>(qtHookData[kRemoveObjectHook]);
     qtHookData[kAddObjectHook] = reinterpret_cast<quintptr>(&OnObjectAdded);
     qtHookData[kRemoveObjectHook] = reinterpret_cast<quintptr>(&OnObjectRemoved);
 }
+
+namespace {
+
+// The noted object of Qt's class className that has method, or null.
+QObject* FindNoted(const char* pClassName, const char* pMethod)
+{
+    for (QObject* pObject : *s_pNoted) {
+        const QMetaObject* pMeta = pObject->metaObject();
+        if (std::strcmp(pMeta->className(), pClassName) == 0 && pMeta->indexOfMethod(pMethod) >= 0)
+            return pObject;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 bool CScreenReaderWatch::Start()
 {
@@ -64,16 +83,11 @@ bool CScreenReaderWatch::Start()
     QAccessible::isActive();
     qtHookData[kAddObjectHook] = reinterpret_cast<quintptr>(s_pNextAdd);
     qtHookData[kRemoveObjectHook] = reinterpret_cast<quintptr>(s_pNextRemove);
-    for (QObject* pObject : *s_pNoted) {
-        if (std::strcmp(pObject->metaObject()->className(), "DBusConnection") == 0 &&
-            pObject->metaObject()->indexOfMethod("serviceRegistered()") >= 0) {
-            m_pConnection = pObject;
-            break;
-        }
-    }
+    m_pConnection = FindNoted("DBusConnection", "connectA11yBus(QString)");
+    m_pBridge = FindNoted("QSpiAccessibleBridge", "enabledChanged(bool)");
     delete s_pNoted;
     s_pNoted = nullptr;
-    if (!m_pConnection)
+    if (!m_pConnection || !m_pBridge)
         return false;
     return QDBusConnection::sessionBus().connect(
         QString(), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.freedesktop.DBus.Properties"),
@@ -85,10 +99,26 @@ void CScreenReaderWatch::OnStatusChanged(const QString& strInterface, const QVar
                                          const QStringList&)
 {
     if (strInterface != QLatin1String("org.a11y.Status") || QAccessible::isActive() ||
-        !m_pConnection)
+        !m_pConnection || !m_pBridge)
         return;
-    const bool bOn = changed.value(QStringLiteral("ScreenReaderEnabled")).toBool() ||
-                     changed.value(QStringLiteral("IsEnabled")).toBool();
-    if (bOn)
-        QMetaObject::invokeMethod(m_pConnection, "serviceRegistered", Qt::QueuedConnection);
+    // A screen reader that starts turns IsEnabled on; the desktop's own
+    // switch for one turns ScreenReaderEnabled on. Qt follows only the
+    // second, and only at its start.
+    if (!changed.value(QStringLiteral("ScreenReaderEnabled")).toBool() &&
+        !changed.value(QStringLiteral("IsEnabled")).toBool())
+        return;
+    const QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+        QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
+    QDBusConnection::sessionBus().callWithCallback(call, this, SLOT(OnBusAddress(QString)));
+}
+
+void CScreenReaderWatch::OnBusAddress(const QString& strAddress)
+{
+    if (strAddress.isEmpty() || QAccessible::isActive() || !m_pConnection || !m_pBridge)
+        return;
+    // What Qt's bridge does itself when it finds accessibility on at its
+    // start: connect to the accessibility bus, then switch on.
+    QMetaObject::invokeMethod(m_pConnection, "connectA11yBus", Q_ARG(QString, strAddress));
+    QMetaObject::invokeMethod(m_pBridge, "enabledChanged", Q_ARG(bool, true));
 }

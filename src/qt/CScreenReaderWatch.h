@@ -12,10 +12,13 @@
 // bus is up but whose accessibility is off stays invisible to a reader
 // started later. The bus launcher tells every change of org.a11y.Status;
 // this follows them and, when accessibility comes on and Qt's bridge is
-// still off, asks the bridge's connection to look again, as it does when
-// the bus appears. That connection is an object of Qt's own that nothing
-// public reaches: it is found among the objects made while the watch was
-// being set up. Nothing is made for accessibility before a reader asks.
+// still off, connects the bridge and switches it on, as Qt does when it
+// finds accessibility on at its start. The bridge and its connection are
+// objects of Qt's own that nothing public reaches: they are found among
+// the objects made while the watch was being set up, and asked by the
+// names of their slots, so that a Qt made otherwise finds nothing and the
+// game goes on as before. Nothing is made for accessibility before a
+// reader asks.
 class CScreenReaderWatch : public QObject {
     Q_OBJECT
 
@@ -31,7 +34,10 @@ public:
 private slots:
     void OnStatusChanged(const QString& strInterface, const QVariantMap& changed,
                          const QStringList& invalidated);
+    void OnBusAddress(const QString& strAddress);
 
 private:
+    // Qt's connection to the accessibility bus, and its bridge.
     QPointer<QObject> m_pConnection;
+    QPointer<QObject> m_pBridge;
 };
