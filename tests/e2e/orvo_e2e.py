@@ -153,6 +153,11 @@ class Game(GameWindow):
     def __init__(self, desktop):
         self.desktop = desktop
         self.process = desktop.start([desktop.orvo])
+        self.find_window()
+
+    def find_window(self):
+        """Finds the window (again: it may have come back elsewhere)."""
+        desktop = self.desktop
         windows = wait_for(desktop.visible_windows, 30, "the game window")
         check(len(windows) == 1, "more than one game window: %s" % windows)
         self.window = windows[0]
@@ -186,6 +191,10 @@ class WaylandGame(Game):
         return find_board(self.desktop.grab(0, 0, SCREEN_W, SCREEN_H))
 
     def click(self, cx, cy, button=1):
+        # Weston moves its pointer by the X pointer's motion, from where it
+        # last saw it: from the top left corner, where the two agree, the
+        # pointer lands where it is sent.
+        self.desktop.xdotool("mousemove", 0, 0)
         super().click(cx, cy, button)
         self.desktop.xdotool("mousemove", 0, SCREEN_H - 1)
 
