@@ -36,6 +36,15 @@ void CClientWidget::OnReadingChanged(const CBoardReader& reader, const CBoardRea
         pClient->Tell(change);
 }
 
+void CClientWidget::TellFocusAgain()
+{
+    if (!m_pReader || !isActiveWindow())
+        return;
+    CBoardReader::CChange change;
+    change.bFocusMoved = true;
+    OnReadingChanged(*m_pReader, change);
+}
+
 void CClientWidget::ActOnCell(int row, int col)
 {
     QTimer::singleShot(0, this, [this, row, col] { m_input.OnCellAction(row, col); });

@@ -24,6 +24,10 @@ public:
     // stays valid while the widget lives.
     void OnReadingChanged(const CBoardReader& reader, const CBoardReader::CChange& change);
     const CBoardReader* Reader() const { return m_pReader; }
+    // The window is active again (back from the tray, a dialog closed): a
+    // screen reader has just announced the window, and is told the focus
+    // cell once more so that the player hears where the board stands.
+    void TellFocusAgain();
     // A screen reader's action on a cell: done from the event loop, once
     // the reader's call has been answered.
     void ActOnCell(int row, int col);

@@ -239,8 +239,12 @@ void CQtMainFrame::showEvent(QShowEvent* pEvent)
 void CQtMainFrame::changeEvent(QEvent* pEvent)
 {
     // Whoever brought the window back, it is not minimised while it is active.
-    if (pEvent->type() == QEvent::ActivationChange && isActiveWindow())
+    if (pEvent->type() == QEvent::ActivationChange && isActiveWindow()) {
         m_bMaybeMinimised = false;
+        // After Qt's own news of the activation, which a screen reader
+        // answers by naming the window.
+        QTimer::singleShot(0, m_pClient, &CClientWidget::TellFocusAgain);
+    }
     QMainWindow::changeEvent(pEvent);
 }
 

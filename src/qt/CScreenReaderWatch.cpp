@@ -4,7 +4,6 @@
 #include <QAccessible>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusVariant>
 #include <algorithm>
 #include <cstring>
 #include <thread>

@@ -114,10 +114,10 @@ void CAppController::OnKey(CKey key)
     const int col = m_reader.FocusCol();
     m_reader.Begin(bActs ? row : 0, bActs ? col : 0);
     m_session.OnKey(key);
-    const bool bArrow =
-        key == CKey::Left || key == CKey::Right || key == CKey::Up || key == CKey::Down;
-    // An arrow that cannot go on says so: no focus moves, nothing else would be heard.
-    if (bArrow && row != 0 && m_reader.FocusRow() == row && m_reader.FocusCol() == col)
+    const bool bMoves = !bActs && key != CKey::Backspace && key != CKey::Delete;
+    // A key that moves the focus but finds it already where it would go
+    // says so: no focus moves, nothing else would be heard.
+    if (bMoves && row != 0 && m_reader.FocusRow() == row && m_reader.FocusCol() == col)
         m_reader.Say(TXT_READ_SAID_EDGE);
     Tell();
 }

@@ -29,7 +29,9 @@ import shutil
 import statistics
 import subprocess
 import sys
+import threading
 import time
+import tty
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
@@ -70,13 +72,32 @@ class Orca:
         wait_for(lambda: subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
                                         stdout=subprocess.DEVNULL).returncode != 0,
                  60, "another Orca of this user to end")
-        self.process = desktop.start(["orca", "-u", prefs, "--debug-file=" + self.log])
-        self.read_to = 0
+        # Orca writes its debug output through a buffer, a few kilobytes at
+        # a time, unless the file is a terminal: it gets one, and what comes
+        # out is copied to the log as it comes.
+        master, slave = os.openpty()
+        tty.setraw(slave)
+        self.process = desktop.start(["orca", "-u", prefs, "--debug-file=" + os.ttyname(slave)])
+        self.slave = slave
+        threading.Thread(target=self.copy, args=(master,), daemon=True).start()
         try:
             self.wait_said(re.compile(r"Screen reader on|屏幕阅读器"), 0, 60)
         except TimedOut:
             check(self.process.poll() is None, "Orca ended with %s" % self.process.returncode)
             raise Failure("Orca started but never spoke: speech-dispatcher did not come up")
+
+    def copy(self, master):
+        with open(self.log, "wb") as log:
+            while True:
+                try:
+                    data = os.read(master, 65536)
+                except OSError:
+                    data = b""
+                if not data:
+                    break
+                log.write(data)
+                log.flush()
+        os.close(master)
 
     def stop(self):
         self.process.terminate()
@@ -84,6 +105,10 @@ class Orca:
             self.process.wait(10)
         except subprocess.TimeoutExpired:
             self.process.kill()
+            # Reaped, or the next Orca would wait for it.
+            self.process.wait()
+        # With the terminal's last end closed, the copy ends.
+        os.close(self.slave)
 
     def spoken(self):
         """Everything said so far, as (seconds since midnight, text)."""
@@ -112,7 +137,10 @@ class Orca:
             return wait_for(find, timeout, "Orca to say %s" % pattern.pattern)
         except TimedOut as timeout:
             last = [text for when, text in self.spoken() if when >= since - 0.01][-8:]
-            raise TimedOut("%s; it said since: %s" % (timeout, last))
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                tail = [line.rstrip()[:160] for line in f.readlines()[-12:]]
+            raise TimedOut("%s; it said since: %s; its log ends:\n%s"
+                           % (timeout, last, "\n".join(tail)))
 
 
 class ReaderDesktop(LinuxDesktop):
@@ -121,6 +149,8 @@ class ReaderDesktop(LinuxDesktop):
 
     def __init__(self, orvo, work):
         super().__init__(orvo, work)
+        # orvo-trace, built beside the game.
+        self.coder = os.path.join(os.path.dirname(os.path.abspath(orvo)), "orvo-trace")
         require("dbus-daemon", "openbox", "xprop")
         # Not a skip: a screen reader that cannot be tried fails the test.
         check(shutil.which("orca") and shutil.which("speech-dispatcher"),
@@ -162,7 +192,9 @@ class Player:
     def __init__(self, desktop, game, orca):
         self.desktop, self.game, self.orca = desktop, game, orca
         self.focus = None
-        self.delays = []
+        # (kind, seconds from the key to the speech), one per outcome;
+        # the focus moves are spoken too but are not outcomes.
+        self.said = []
         self.kinds = set()
 
     def press(self, key):
@@ -173,14 +205,19 @@ class Player:
         since = clock()
         self.press(key)
         delay, text = self.orca.wait_said(re.compile(pattern), since)
-        self.delays.append(delay)
-        self.kinds.add(kind)
+        self.note(kind, delay)
         return text
+
+    def note(self, kind, delay):
+        self.kinds.add(kind)
+        if kind != "focus":
+            self.said.append((kind, delay))
 
     def go(self, to):
         """Moves the focus cell to (r, c) by arrows, each one spoken."""
         if self.focus is None:
-            self.expect("ctrl+Home", "focus", CELL % (1, 1))
+            # Where the focus stood there already, the game says so.
+            self.expect("ctrl+Home", "focus", "%s|已到棋盘边缘" % (CELL % (1, 1)))
             self.focus = (1, 1)
         while self.focus != to:
             r, c = self.focus
@@ -209,6 +246,23 @@ def run_length(balls, cell, colour):
                 r, c = r + sign * dr, c + sign * dc
         best = max(best, n)
     return best
+
+
+def walk_length(balls, start, target):
+    """The steps of the shortest walk from start to target."""
+    steps, seen, todo = 0, {start}, [start]
+    while todo:
+        if target in todo:
+            return steps
+        steps += 1
+        ahead = []
+        for r, c in todo:
+            for n in ((r, c + 1), (r - 1, c), (r, c - 1), (r + 1, c)):
+                if 1 <= n[0] <= 9 and 1 <= n[1] <= 9 and n not in seen and n not in balls:
+                    seen.add(n)
+                    ahead.append(n)
+        todo = ahead
+    return None
 
 
 def reachable(balls, start):
@@ -248,13 +302,26 @@ def unreachable_empty(balls, cell):
 
 
 def report(player):
-    delays = sorted(player.delays)
-    print("outcomes spoken: %d; delay from key to speech: median %.3f s, worst %.3f s"
-          % (len(delays), statistics.median(delays), delays[-1]))
-    print("kinds: %s" % ", ".join(sorted(player.kinds)))
+    """The delays, by kind of outcome; a move's is counted from the end of
+    the walk and the fall, which the game paces as on the screen."""
+    def line(name, delays):
+        delays = sorted(delays)
+        return ("%-14s %3d  median %.3f s  worst %.3f s"
+                % (name, len(delays), statistics.median(delays), delays[-1]))
+    print("outcomes spoken: %d, every one made (one unspoken fails the test)" % len(player.said))
+    print(line("all", [d for _, d in player.said]))
+    for kind in sorted({k for k, _ in player.said}):
+        print(line(kind, [d for k, d in player.said if k == kind]))
 
 
 def scenario_play(desktop):
+    # One entry in the top ten, made by the game's own coder.
+    check(os.access(desktop.coder, os.X_OK), "orvo-trace is not beside the game")
+    code = subprocess.run([desktop.coder], input=b"encode 4F726361 20 40\n", stdout=subprocess.PIPE,
+                          check=True).stdout.decode().split()[1]
+    os.makedirs(os.path.dirname(desktop.ini), exist_ok=True)
+    with open(desktop.ini, "w") as f:
+        f.write("[TOPTEN]\nHero0=%s\n" % code)
     orca = Orca(desktop)
     game = Game(desktop)
     game.focus()
@@ -263,17 +330,18 @@ def scenario_play(desktop):
 
     p.go((1, 1))
     p.expect("Up", "edge", "已到棋盘边缘")
+    p.expect("F2", "new game", "新游戏。落下：(第[^、]*球、){2}第[^、]*球")
     p.expect("F4", "sound", "声音开")
     p.expect("F4", "sound", "声音关")
-    p.expect("F2", "new game", "新游戏。落下：(第[^、]*球、){2}第[^、]*球")
     p.focus = None
     # Esc where there is no notification area minimises; a second start
     # brings the game back.
     p.expect("Escape", "hidden", "游戏已隐藏")
     since = clock()
     desktop.run([desktop.orvo])
-    p.delays.append(orca.wait_said(re.compile("游戏回来了"), since)[0])
-    p.kinds.add("back")
+    p.note("back", orca.wait_said(re.compile("游戏回来了"), since)[0])
+    game.find_window()
+    wait_for(lambda: len(game.board()) == 3, 10, "the board back on the screen")
 
     moves = 0
     while True:
@@ -292,7 +360,12 @@ def scenario_play(desktop):
             p.go(walled)
             p.expect("space", "no path", "无法到达%s" % (CELL % walled))
         p.go(target)
+        # The ball walks a step and each new ball falls 50 ms apart, as a
+        # sighted player sees them; the outcome is told when they are done.
         text = p.expect("space", "move", "从%s移到%s" % (CELL % cell, CELL % target))
+        fallen = text.split("落下")[1].count("第") if "落下" in text else 0
+        kind, delay = p.said.pop()
+        p.said.append((kind, delay - 0.05 * (walk_length(balls, cell, target) + fallen)))
         if "消去" in text:
             p.kinds.add("score")
         if "落下" in text:
@@ -304,8 +377,27 @@ def scenario_play(desktop):
         # The ball has walked and new ones fallen before the next look.
         time.sleep(0.3)
     check("game over" in p.kinds, "the game did not end after %d moves" % moves)
+
+    # The result ranks: the name dialog's prompt is read, then, the name
+    # refused, the game-over box; once it is closed, the focus cell again.
+    since = clock() - 2
+    orca.wait_said(re.compile("你已经取得了游戏前十名的好成绩"), since)
+    orca.wait_said(re.compile("赶快输入你的大名吧"), since)
+    p.expect("Escape", "game-over box", "游戏结束，请重新开始")
+    p.expect("Return", "focus", r"第\d行第\d列")
+    # The top ten opens on its first entry, the one in the file; Tab goes
+    # on to an empty rank.
+    since = clock()
+    p.expect("F3", "top ten", "英雄板")
+    orca.wait_said(re.compile("第1名，Orca，40分，20个球"), since)
+    p.expect("Tab", "focus", "第2名，空")
+    p.expect("Escape", "focus", r"第\d行第\d列")
     report(p)
-    check(len(p.delays) >= 30, "only %d outcomes spoken" % len(p.delays))
+    # A game without a cell walled in never had a chance of "no path".
+    missing = {"edge", "new game", "sound", "hidden", "back", "pick up", "put down", "move",
+               "score", "fell", "game over", "game-over box", "top ten"} - p.kinds
+    check(not missing, "never heard: %s" % ", ".join(sorted(missing)))
+    check(len(p.said) >= 30, "only %d outcomes spoken" % len(p.said))
 
 
 def scenario_late(desktop):

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -93,6 +95,54 @@ void Commit(QWidget* pTarget, const QString& text)
 std::string Gbk(const char* pUtf8)
 {
     return CGbk::Utf8ToGbk(pUtf8).value();
+}
+
+QImage Picture(QWidget& widget)
+{
+    return widget.grab().toImage();
+}
+
+QAccessibleInterface* Accessible(QObject* pObject)
+{
+    QAccessibleInterface* pIface = QAccessible::queryAccessibleInterface(pObject);
+    EXPECT_NE(pIface, nullptr);
+    return pIface;
+}
+
+// What a screen reader says of the focused widget: its name, or else the
+// line of text at its caret.
+QString FocusRead()
+{
+    QAccessibleInterface* pIface = Accessible(QApplication::focusWidget());
+    if (!pIface)
+        return QString();
+    EXPECT_TRUE(pIface->state().focused);
+    const QString name = pIface->text(QAccessible::Name);
+    QAccessibleTextInterface* pText = pIface->textInterface();
+    if (!name.isEmpty() || !pText)
+        return name;
+    int nStart = 0;
+    int nEnd = 0;
+    return pText->textAtOffset(pText->cursorPosition(), QAccessible::LineBoundary, &nStart, &nEnd)
+        .trimmed();
+}
+
+// What Orca says of a dialog as it opens, after its title: the labels of
+// three words or more that label nothing, or, without any, the dialog's
+// description. A Chinese line without spaces is one word to it.
+QStringList SaidOnOpening(QDialog& dlg)
+{
+    QStringList said;
+    for (QLabel* pLabel : dlg.findChildren<QLabel*>()) {
+        QAccessibleInterface* pIface = Accessible(pLabel);
+        const QString name = pIface->text(QAccessible::Name);
+        if (pIface->relations().isEmpty() &&
+            name.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts).size() >= 3)
+            said << name;
+    }
+    if (said.isEmpty())
+        said << Accessible(&dlg)->text(QAccessible::Description);
+    return said;
 }
 
 // ---------------------------------------------------------------- name entry
@@ -289,6 +339,47 @@ TEST(HeroBoardDlg, EscEnterAndCloseBoxCloseIt)
     }
 }
 
+// Tab and the arrows stop at every place, each read as one sentence and an
+// empty one as empty, never as its dots; walking changes no pixel.
+TEST(HeroBoardDlg, KeysWalkThePlacesEachReadWhole)
+{
+    CHeroList heroes;
+    heroes.Insert(MakeRecord("a%2b", 40, 0));
+    heroes.Insert(MakeRecord(Gbk("张三李四王五"), 95, 1234));
+    CQtHeroBoardDlg dlg(heroes);
+    QStringList expected = {QStringLiteral("第1名，张三李四王五，1234分，95个球"),
+                            QStringLiteral("第2名，a%2b，0分，40个球")};
+    for (int nPlace = 3; nPlace <= CHeroList::kMaxRecords; ++nPlace)
+        expected << QStringLiteral("第%1名，空").arg(nPlace);
+
+    RunModal([&dlg] { return dlg.DoModal(); }, [&] {
+        const QImage opened = Picture(dlg);
+        QStringList read;
+        for (int i = 0; i < CHeroList::kMaxRecords; ++i) {
+            read << FocusRead();
+            SendKey(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        EXPECT_EQ(read, expected);
+        EXPECT_EQ(FocusRead(), expected[0]) << "Tab goes round";
+
+        const struct {
+            int key;
+            int nPlace;
+        } steps[] = {{Qt::Key_Up, 1},      {Qt::Key_Down, 2}, {Qt::Key_Backtab, 1},
+                     {Qt::Key_Backtab, 10}, {Qt::Key_Down, 10}, {Qt::Key_Up, 9}};
+        for (const auto& step : steps) {
+            SendKey(QApplication::focusWidget(), step.key);
+            EXPECT_EQ(FocusRead(), expected[step.nPlace - 1]) << step.key;
+        }
+        EXPECT_TRUE(Picture(dlg) == opened) << "the walk left a mark";
+
+        const QString dots = QString::fromUtf8(TXT_HERO_BOARD_NO_NUMBER);
+        for (QLabel* pLabel : dlg.findChildren<QLabel*>())
+            EXPECT_FALSE(Accessible(pLabel)->text(QAccessible::Name).contains(dots));
+        dlg.reject();
+    });
+}
+
 // ------------------------------------------------------- information dialogs
 
 TEST(AboutDlg, ShowsIconVersionAndClosesWithOk)
@@ -313,7 +404,10 @@ TEST(AboutDlg, ShowsIconVersionAndClosesWithOk)
     EXPECT_EQ(result, QDialog::Accepted);
 }
 
-TEST(RulesDlg, ShowsTheTextReadOnlyWithOkFocused)
+// The text opens focused so that a screen reader reads it, line by line as
+// the arrows move the unseen caret; it looks no different from before, when
+// OK had the focus, and Enter still means OK.
+TEST(RulesDlg, OpensWithTheTextFocusedAndReadLineByLine)
 {
     CQtRulesDlg dlg;
     dlg.m_strText = TXT_RULES;
@@ -324,16 +418,69 @@ TEST(RulesDlg, ShowsTheTextReadOnlyWithOkFocused)
         EXPECT_TRUE(shown.startsWith(QStringLiteral("Orvo 1.0\n\n玩法：\n")));
         EXPECT_FALSE(shown.contains(QLatin1Char('\r')));
         EXPECT_TRUE(pText->isReadOnly());
-        EXPECT_EQ(pText->focusPolicy(), Qt::NoFocus);
         EXPECT_EQ(pText->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        EXPECT_EQ(QApplication::focusWidget(), pOk);
+        EXPECT_EQ(QApplication::focusWidget(), pText);
+        const QImage opened = Picture(dlg);
 
         Type(pText, QStringLiteral("x"));
         SendKey(pText, Qt::Key_Backspace);
         EXPECT_EQ(pText->toPlainText(), shown);
-        SendKey(pOk, Qt::Key_Return);
+        SendKey(pText, Qt::Key_Down);
+        EXPECT_EQ(FocusRead(), QString());
+        SendKey(pText, Qt::Key_Down);
+        EXPECT_EQ(FocusRead(), QStringLiteral("玩法："));
+
+        pOk->setFocus();
+        EXPECT_TRUE(Picture(dlg) == opened) << "the focused text looks different";
+        pText->setFocus();
+        SendKey(pText, Qt::Key_Return);
     });
     EXPECT_EQ(result, QDialog::Accepted);
+}
+
+struct SOpeningCase {
+    const char* pName;
+    std::function<std::unique_ptr<QDialog>()> make;
+    std::function<int(QDialog&)> doModal;
+    std::vector<const char*> said;  // each within what is said as it opens
+    QString focused;                // what the first focus reads
+};
+
+// A screen reader, as a dialog opens, says what a player sees first: the
+// lines it reads on its own and the widget with the focus.
+TEST(Dialogs, ReadWhatThePlayerSeesAsTheyOpen)
+{
+    static const CHeroList s_heroes;
+    const std::vector<SOpeningCase> cases = {
+        {"name", [] { return std::make_unique<CQtNewHeroDlg>(); },
+         [](QDialog& dlg) { return static_cast<CQtNewHeroDlg&>(dlg).DoModal(); },
+         {TXT_NEW_HERO_LINE1}, QString::fromUtf8(TXT_NEW_HERO_LINE2)},
+        {"board", [] { return std::make_unique<CQtHeroBoardDlg>(s_heroes); },
+         [](QDialog& dlg) { return static_cast<CQtHeroBoardDlg&>(dlg).DoModal(); },
+         {}, QStringLiteral("第1名，空")},
+        {"about", [] { return std::make_unique<CQtAboutDlg>(); },
+         [](QDialog& dlg) { return static_cast<CQtAboutDlg&>(dlg).DoModal(); },
+         {TXT_ABOUT_NAME, TXT_ABOUT_VERSION, TXT_ABOUT_COPYRIGHT}, CDialogLayout::OkText()},
+        {"rules",
+         [] {
+             auto pDlg = std::make_unique<CQtRulesDlg>();
+             pDlg->m_strText = TXT_RULES;
+             return pDlg;
+         },
+         [](QDialog& dlg) { return static_cast<CQtRulesDlg&>(dlg).DoModal(); }, {},
+         QStringLiteral("Orvo 1.0")},
+    };
+    for (const SOpeningCase& c : cases) {
+        SCOPED_TRACE(c.pName);
+        const std::unique_ptr<QDialog> pDlg = c.make();
+        RunModal([&] { return c.doModal(*pDlg); }, [&] {
+            const QString said = SaidOnOpening(*pDlg).join(QLatin1Char('|'));
+            for (const char* pPart : c.said)
+                EXPECT_TRUE(said.contains(QString::fromUtf8(pPart))) << said.toStdString();
+            EXPECT_EQ(FocusRead(), c.focused);
+            pDlg->reject();
+        });
+    }
 }
 
 // ------------------------------------------------------------------- layout
@@ -490,7 +637,7 @@ TEST(Dialogs, HoldTheDescribedControlsWhereTheDescriptionPutsThem)
                 break;
             case ControlKind::TextBox:
                 EXPECT_NE(qobject_cast<QPlainTextEdit*>(pWidget), nullptr);
-                EXPECT_EQ(pWidget->focusPolicy(), Qt::NoFocus);
+                EXPECT_TRUE(pWidget->focusPolicy() & Qt::TabFocus);
                 break;
             case ControlKind::Rule:
             case ControlKind::Frame: {

@@ -770,6 +770,11 @@ TEST_F(AppControllerTest, TheReaderTellsWhatEachInputDid)
          [](CAppController& c) { c.OnKey(CKey::Up); }, ""},
         {"an arrow at the edge says so", [](CAppController& c) { c.OnKey(CKey::BoardHome); },
          [](CAppController& c) { c.OnKey(CKey::Left); }, "已到棋盘边缘。"},
+        {"Ctrl+Home where the focus already stands says so too",
+         [](CAppController& c) { c.OnKey(CKey::BoardHome); },
+         [](CAppController& c) { c.OnKey(CKey::BoardHome); }, "已到棋盘边缘。"},
+        {"End that goes somewhere says nothing", [](CAppController& c) { c.OnKey(CKey::BoardHome); },
+         [](CAppController& c) { c.OnKey(CKey::End); }, ""},
         {"the first arrow only shows the focus, even at the edge",
          [](CAppController& c) {
              c.OnKey(CKey::BoardHome);
