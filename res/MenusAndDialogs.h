@@ -29,8 +29,9 @@
      ORVO_BUTTON(kind, text, id, x, y, cx, cy, style)
                                          DEFPUSHBUTTON or PUSHBUTTON
      ORVO_EDIT(id, x, y, cx, cy, style)  a one-line text field
-     ORVO_TEXT_BOX(id, x, y, cx, cy)     read-only text of many lines, never
-                                         focused
+     ORVO_TEXT_BOX(id, x, y, cx, cy)     read-only text of many lines; it
+                                         can take the focus, so that a
+                                         screen reader reads it line by line
      ORVO_RULE(style, x, y, cx, cy)      an etched line
      ORVO_FRAME(x, y, cx, cy)            an etched frame
    A style is empty or ORVO_STYLE(window styles): only the resource script
