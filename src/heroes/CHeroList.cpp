@@ -117,12 +117,17 @@ bool CHeroList::TryEnter(std::int32_t balls, std::int32_t score)
 {
     // Another game may have added to the file since this one read it.
     Load();
-    if (!Ranks(balls) || !m_pPrompt)
+    CProfileError why = CProfileError::None;
+    if (!Ranks(balls) || !m_pPrompt) {
+        SaveUnsaved(why);
         return false;
+    }
     m_pPrompt->PlayEffect(IDR_WAVE_HERO);
     std::string name = PresetName();
-    if (!m_pPrompt->AskName(name))
+    if (!m_pPrompt->AskName(name)) {
+        SaveUnsaved(why);
         return false;
+    }
     CHeroRecord record;
     record.SetName(name);
     record.SetBalls(balls);
@@ -145,7 +150,10 @@ bool CHeroList::TryEnter(std::int32_t balls, std::int32_t score)
         return edits;
     });
     if (bSaved) {
-        m_unsaved.clear();
+        if (!m_unsaved.empty()) {
+            m_unsaved.clear();
+            m_pPrompt->ReportUnsavedLanded();
+        }
         return bRanks;
     }
     // Not saved: the entry is shown for the rest of the run, and the player
@@ -156,4 +164,29 @@ bool CHeroList::TryEnter(std::int32_t balls, std::int32_t score)
         m_unsaved.push_back(record);
     m_pPrompt->ReportSaveFailure(m_pProfile->GetLastWriteError());
     return bRanks;
+}
+
+bool CHeroList::SaveUnsaved(CProfileError& why)
+{
+    why = CProfileError::None;
+    if (m_unsaved.empty() || !m_pProfile)
+        return true;
+    bool bWriting = false;
+    const bool bSaved = m_pProfile->Update([&](const CIniText& file) {
+        // Those that no longer rank against the file are dropped here.
+        ReadFrom(file);
+        bWriting = !m_unsaved.empty();
+        std::optional<std::vector<CProfileEdit>> edits;
+        if (bWriting)
+            edits = Edits();
+        return edits;
+    });
+    if (!bSaved) {
+        why = m_pProfile->GetLastWriteError();
+        return false;
+    }
+    m_unsaved.clear();
+    if (bWriting && m_pPrompt)
+        m_pPrompt->ReportUnsavedLanded();
+    return true;
 }

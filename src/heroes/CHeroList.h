@@ -20,9 +20,11 @@ public:
     // The modal name-entry dialog, preset with name. True on OK, with name
     // holding the text as entered (GBK bytes); false on Cancel or close.
     virtual bool AskName(std::string& name) = 0;
-    // A new entry could not be written: it is shown until the program ends
-    // and then lost, which the player has to be told.
+    // A new entry could not be written: it is shown, and every later save
+    // that works carries it, which the player has to be told.
     virtual void ReportSaveFailure(CProfileError /*why*/) {}
+    // The entries that had not been saved are in the file now.
+    virtual void ReportUnsavedLanded() {}
 };
 
 // The top-ten list, best first: by balls, then score; ties keep the older
@@ -57,8 +59,16 @@ public:
     void Insert(std::unique_ptr<CHeroRecord> record);
     // The end of a game: a result that ranks against the file's list, named
     // by the player, is merged into that list and written. True when a new
-    // entry was added (and shown, even if it could not be saved).
+    // entry was added (and shown, even if it could not be saved). Whatever
+    // the result, entries not saved before are written with the list.
     bool TryEnter(std::int32_t balls, std::int32_t score);
+
+    // Entries that ranked but could not be saved are kept until a save
+    // works: each save of the settings file tries them again (the prompt
+    // hears when they land). True when none is left to save; false, with
+    // why, when they still could not be written.
+    bool SaveUnsaved(CProfileError& why);
+    bool HasUnsaved() const { return !m_unsaved.empty(); }
 
     int GetCount() const { return static_cast<int>(m_records.size()); }
     const std::list<std::unique_ptr<CHeroRecord>>& Records() const { return m_records; }
@@ -74,8 +84,8 @@ private:
     std::vector<CProfileEdit> Edits() const;
 
     std::list<std::unique_ptr<CHeroRecord>> m_records;
-    // Entries whose save failed: shown for the rest of the run, and written
-    // with the next save that works.
+    // Entries whose save failed: shown, and written with the next save
+    // that works.
     std::vector<CHeroRecord> m_unsaved;
     CProfile* m_pProfile = nullptr;
     CHeroPrompt* m_pPrompt = nullptr;

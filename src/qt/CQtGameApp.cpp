@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTranslator>
 
@@ -68,10 +69,25 @@ bool CQtGameApp::InitInstance()
     if (!m_controller.InitInstance())
         return false;
     m_screenReaderWatch.Start();
+    m_endSignals.Start([this] { EndBySignal(); });
+    // A desktop session that ends asks for the game's data first; the
+    // game then goes like any program at a log-out.
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { m_controller.SaveBeforeEnd(true); });
     // What the start needed only for a moment (reading the fonts'
     // configuration above all) goes back to the system.
     m_heapTrim.Soon();
     return true;
+}
+
+void CQtGameApp::EndBySignal()
+{
+    if (m_bEnding)
+        return;
+    m_bEnding = true;
+    m_controller.SaveBeforeEnd(true);
+    // Every event loop ends, a dialog's too; the window goes with the app.
+    QCoreApplication::exit(0);
 }
 
 CAppShell::OtherInstance CQtGameApp::WakeOtherInstance()
@@ -113,6 +129,8 @@ CAppWindow* CQtGameApp::CreateMainWindow(CAppInput& input)
 
 void CQtGameApp::ShowNotice(NoticeKind kind, const std::string& caption, const std::string& text)
 {
+    if (m_bEnding)
+        return;
     const bool bWarning = kind == NoticeKind::Warning;
     QMessageBox box(bWarning ? QMessageBox::Warning : QMessageBox::Information,
                     QString::fromStdString(caption), QString::fromStdString(text),
@@ -124,6 +142,8 @@ void CQtGameApp::ShowNotice(NoticeKind kind, const std::string& caption, const s
 
 bool CQtGameApp::AskName(std::string& name)
 {
+    if (m_bEnding)
+        return false;
     CQtNewHeroDlg dlg(m_pMainWnd);
     dlg.m_strName = name;
     if (dlg.DoModal() != QDialog::Accepted)

@@ -8,6 +8,7 @@
 
 #include "CAlsaPlayer.h"
 #include "CAppController.h"
+#include "CEndSignals.h"
 #include "CHeapTrim.h"
 #include "CScreenReaderWatch.h"
 
@@ -51,6 +52,10 @@ public:
     CQtMainFrame* MainFrame() const;
 
 private:
+    // A signal ends the game as Exit does, without a box: the entries not
+    // saved yet are tried once more, and the program ends with 0.
+    void EndBySignal();
+
     // CAppShell
     OtherInstance WakeOtherInstance() override;
     CProfile* OpenProfile() override;
@@ -72,4 +77,8 @@ private:
     QString m_strProfilePath;
     CHeapTrim m_heapTrim;
     CScreenReaderWatch m_screenReaderWatch;
+    CEndSignals m_endSignals;
+    // Set once the system ends the game: no box or dialog may wait for an
+    // answer any more.
+    bool m_bEnding = false;
 };

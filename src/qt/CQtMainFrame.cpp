@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
@@ -246,6 +247,12 @@ void CQtMainFrame::changeEvent(QEvent* pEvent)
         QTimer::singleShot(0, m_pClient, &CClientWidget::TellFocusAgain);
     }
     QMainWindow::changeEvent(pEvent);
+}
+
+void CQtMainFrame::closeEvent(QCloseEvent* pEvent)
+{
+    m_input.OnClosing();
+    QMainWindow::closeEvent(pEvent);
 }
 
 bool CQtMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent)

@@ -32,8 +32,13 @@ bool CAppController::InitInstance()
     m_session.LoadSettings(pProfile ? *pProfile : m_noProfile);
 
     m_pWindow = m_shell.CreateMainWindow(*this);
-    if (!m_pWindow)
+    if (!m_pWindow) {
+        // Without a window there is nothing to show a box on: the line is all.
+        m_nExitCode = kExitNoWindow;
+        std::fputs("orvo: the game's window could not be made\n", stderr);
+        std::fflush(stderr);
         return false;
+    }
     m_pWindow->SetSoundChecked(Game().IsSoundOn());
     m_session.View().Attach(&m_pWindow->ClientWindow());
     // The first three balls fall while the window is still hidden.
@@ -155,6 +160,35 @@ void CAppController::OnBack()
     Publish();
 }
 
+void CAppController::OnClosing()
+{
+    SaveBeforeEnd(false);
+}
+
+void CAppController::SaveBeforeEnd(bool bQuietly)
+{
+    if (!Heroes().HasUnsaved())
+        return;
+    m_bEndingQuietly = bQuietly;
+    CProfileError why = CProfileError::None;
+    if (!Heroes().SaveUnsaved(why)) {
+        const std::string text = std::string(TXT_UNSAVED_LOST) + "\n" + SaveFailureReason(why);
+        if (bQuietly)
+            std::fprintf(stderr, "%s: %s\n", ORVO_APP_TITLE, text.c_str());
+        else
+            m_shell.ShowNotice(CAppShell::NoticeKind::Warning, ORVO_APP_TITLE, text);
+    }
+    m_bEndingQuietly = false;
+}
+
+void CAppController::ReportUnsavedLanded()
+{
+    if (m_bEndingQuietly)
+        std::fprintf(stderr, "%s: %s\n", ORVO_APP_TITLE, TXT_UNSAVED_LANDED);
+    else
+        m_shell.ShowNotice(CAppShell::NoticeKind::Information, TXT_NOTICE_CAPTION, TXT_UNSAVED_LANDED);
+}
+
 void CAppController::OnBlinkTimer()
 {
     Game().OnBlinkTimer();
@@ -214,8 +248,11 @@ void CAppController::OnGameSound()
 
 void CAppController::OnGameHeroes()
 {
-    // The board shows what the file holds now, other games' entries too.
+    // The board shows what the file holds now, other games' entries too,
+    // and those not saved yet are tried once more.
     Heroes().Load();
+    CProfileError why = CProfileError::None;
+    Heroes().SaveUnsaved(why);
     if (m_session.Profile() && m_session.Profile()->IsOversized())
         TellOversizedOnce();
     m_shell.ShowHeroBoard(Heroes());

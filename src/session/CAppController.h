@@ -49,6 +49,7 @@ public:
     bool InitInstance();
     int ExitCode() const { return m_nExitCode; }
     static constexpr int kExitNoAnswer = 1;
+    static constexpr int kExitNoWindow = 1;
     // The main window has gone: nothing may draw on it any more.
     void OnMainWindowClosed();
 
@@ -62,6 +63,11 @@ public:
     bool OnCommand(unsigned nId) override;
     void OnHiding() override;
     void OnBack() override;
+    // Entries not saved yet are tried once more; what could still not be
+    // saved is told, as a box or, with bQuietly (the system ends the game
+    // and nobody may be there to answer a box), on stderr.
+    void OnClosing() override;
+    void SaveBeforeEnd(bool bQuietly);
 
     void OnAppAbout();
     void OnHelpRules();
@@ -96,6 +102,7 @@ public:
     // (each refusal told) or is cancelled; name is GBK both ways.
     bool AskName(std::string& name) override;
     void ReportSaveFailure(CProfileError why) override;
+    void ReportUnsavedLanded() override;
 
 private:
     // A settings file too big to be one holds no top ten and keeps none:
@@ -123,6 +130,8 @@ private:
     CTickClock m_clock;
     const CTickClock* m_pClock = &m_clock;
     int m_nExitCode = 0;
+    // Set while the entries are saved at an end that no box may hold up.
+    bool m_bEndingQuietly = false;
     // Last: the game's calls reach a controller whose members are all built.
     CGameSession m_session;
     CBoardReader m_reader{m_session};

@@ -45,6 +45,10 @@ public:
     // minimised), or the window is back from there.
     virtual void OnHiding() = 0;
     virtual void OnBack() = 0;
+    // The window is about to close for good (Exit, its close button, or the
+    // system ending the program), while it still stands; the window closes
+    // whatever this does.
+    virtual void OnClosing() = 0;
 
 protected:
     ~CAppInput() = default;

@@ -140,7 +140,13 @@ bool CGameSession::SwitchSound(CProfileError& why)
     m_game.SetSound(bOn);
     if (bOn && m_pPlayer)
         m_pPlayer->Reset();
-    if (m_pProfile && !m_pProfile->WriteInt(kConfigSection, kSoundKey, bOn ? 1 : 0))
+    if (m_pProfile && !m_pProfile->WriteInt(kConfigSection, kSoundKey, bOn ? 1 : 0)) {
         why = m_pProfile->GetLastWriteError();
+        return bOn;
+    }
+    // The file takes saves again: entries that could not be saved go too
+    // (their failure was told when it happened).
+    CProfileError heroesWhy = CProfileError::None;
+    m_heroes.SaveUnsaved(heroesWhy);
     return bOn;
 }

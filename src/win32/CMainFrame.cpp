@@ -265,6 +265,9 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (m_input.OnCommand(LOWORD(wParam)))
             return 0;
         break;
+    case WM_CLOSE:
+        m_input.OnClosing();
+        break;
     case WM_GETOBJECT:
         if (const LRESULT result = m_accessibility.OnGetObject(wParam, lParam))
             return result;

@@ -17,6 +17,7 @@ passes xdotool's input on, and ends with the window's own title bar;
 """
 
 import copy
+import fcntl
 import json
 import os
 import queue
@@ -491,6 +492,45 @@ def scenario_shared_top_ten(desktop):
         other.close(own_log=False)
 
 
+def scenario_sigterm(desktop):
+    # Another program holds the settings file's lock while the game saves
+    # its top ten: the entry cannot be saved and stays pending. The lock
+    # gone, SIGTERM (a log-out, kill) ends the game as Exit does: the entry
+    # is saved after all, the meeting socket is removed, the status is 0.
+    game = Game(desktop)
+    folder = os.path.dirname(desktop.ini)
+    os.makedirs(folder, exist_ok=True)
+    lock = open(os.path.join(folder, ".orvo.ini.lock"), "a+")
+    fcntl.lockf(lock, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, 0)
+    dialog = play_to_the_end(game)
+    # The name as the dialog offers it.
+    desktop.xdotool("windowfocus", "--sync", dialog)
+    desktop.xdotool("key", "Return")
+    def boxes():
+        return [w for w in desktop.visible_windows() if w != game.window]
+
+    wait_for(boxes, 15, "the box that says the list was not saved")
+
+    def close_box():
+        # A window seen a moment ago may be gone (the name dialog's last
+        # moments): answer whatever stands there now, until nothing does.
+        for box in boxes():
+            desktop.xdotool("windowfocus", "--sync", box)
+            desktop.xdotool("key", "Return")
+            time.sleep(0.5)
+        return not boxes()
+    wait_for(close_box, 15, "the box to close")
+    check("Hero0=" not in desktop.ini_text(), "the entry was saved under the other's lock")
+    fcntl.lockf(lock, fcntl.LOCK_UN, 1, 0)
+    lock.close()
+    game.process.send_signal(signal.SIGTERM)
+    check_ends_well(desktop, game, "by SIGTERM")
+    check("Hero0=" in desktop.ini_text(), "the pending entry was lost: %r" % desktop.ini_text())
+    meeting = os.path.join(desktop.env["XDG_RUNTIME_DIR"], "orvo")
+    left = os.listdir(meeting) if os.path.isdir(meeting) else []
+    check(not left, "left in the meeting folder: %s" % left)
+
+
 NO_ANSWER = "orvo: another game is running here but does not answer; close it and try again\n"
 
 
@@ -848,6 +888,7 @@ SCENARIOS["wayland_keys"] = scenario_wayland_keys
 SCENARIOS["sound_hang"] = scenario_sound_hang
 SCENARIOS["displays"] = scenario_displays
 SCENARIOS["stopped"] = scenario_stopped
+SCENARIOS["sigterm"] = scenario_sigterm
 SCENARIOS["shared_top_ten"] = scenario_shared_top_ten
 SCENARIOS["installed"] = scenario_installed
 SCENARIOS["screen_reader"] = scenario_screen_reader

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "CHeroList.h"
 #include "HeroCode.h"
 #include "CMemoryProfile.h"
@@ -24,6 +27,7 @@ public:
     {
         events.push_back("save failed " + std::to_string(static_cast<int>(why)));
     }
+    void ReportUnsavedLanded() override { events.push_back("landed"); }
 };
 
 
@@ -200,4 +204,84 @@ TEST_F(HeroListTest, FailedSaveIsReportedWithItsReason)
     list.SetProfile(&profile);
     EXPECT_TRUE(list.TryEnter(3, 9));
     EXPECT_EQ(prompt.events, (std::vector<std::string>{"effect 137", "ask Orvo"}));
+}
+
+// An entry whose save failed stays pending until a save works, whichever
+// way the next save comes: another game's end that ranks, one that does
+// not, one whose name is cancelled, or a save of anything else.
+TEST_F(HeroListTest, AnEntryThatCouldNotBeSavedGoesWithTheNextSaveThatWorks)
+{
+    const struct {
+        const char* name;
+        int nInFile;  // entries the file holds beside the pending one
+        std::function<void(CHeroList&, CScriptedPrompt&)> next;
+    } cases[] = {
+        {"a result that ranks", 8, [](CHeroList& l, CScriptedPrompt&) { l.TryEnter(2, 4); }},
+        {"a name cancelled", 8,
+         [](CHeroList& l, CScriptedPrompt& p) {
+             p.answers.AddCancel();
+             l.TryEnter(2, 4);
+         }},
+        {"a result that does not rank", 9,
+         [](CHeroList& l, CScriptedPrompt&) {
+             // With the pending entry the list is full: no balls miss it.
+             l.TryEnter(0, 0);
+         }},
+        {"another save", 0,
+         [](CHeroList& l, CScriptedPrompt&) {
+             CProfileError why = CProfileError::None;
+             EXPECT_TRUE(l.SaveUnsaved(why));
+             EXPECT_EQ(why, CProfileError::None);
+         }},
+    };
+    for (const auto& c : cases) {
+        CMemoryProfile file;
+        for (int i = 0; i < c.nInFile; ++i)
+            file.values[{"TOPTEN", CHeroList::KeyOf(i)}] = CodeOf("p" + std::to_string(i), 20 + i, 1);
+        CScriptedPrompt ask;
+        CHeroList heroes;
+        heroes.SetProfile(&file);
+        heroes.SetPrompt(&ask);
+        // The first save finds the file locked by another game.
+        file.failWrites = true;
+        file.failure = CProfileError::Busy;
+        ask.answers.AddName("first");
+        ASSERT_TRUE(heroes.TryEnter(9, 30)) << c.name;
+        EXPECT_TRUE(heroes.HasUnsaved()) << c.name;
+        EXPECT_EQ(file.writes, 0) << c.name;
+
+        file.failWrites = false;
+        const auto asked = std::count_if(ask.events.begin(), ask.events.end(),
+                                         [](const std::string& e) { return e.rfind("ask", 0) == 0; });
+        c.next(heroes, ask);
+        // The name is asked exactly where the result ranks.
+        EXPECT_EQ(std::count_if(ask.events.begin(), ask.events.end(),
+                                [](const std::string& e) { return e.rfind("ask", 0) == 0; }) - asked,
+                  c.nInFile == 8 ? 1 : 0)
+            << c.name;
+        EXPECT_FALSE(heroes.HasUnsaved()) << c.name;
+        bool bFound = false;
+        for (const auto& [key, code] : file.values) {
+            CHeroRecord record;
+            record.SetCode(code);
+            bFound = bFound || (record.Decode() && record.GetBalls() == 9 && record.GetScore() == 30);
+        }
+        EXPECT_TRUE(bFound) << c.name << ": the pending entry is not in the file";
+        // Told once, when it landed.
+        EXPECT_EQ(std::count(ask.events.begin(), ask.events.end(), "landed"), 1) << c.name;
+    }
+}
+
+TEST_F(HeroListTest, APendingEntryThatStillCannotBeSavedStaysPendingWithTheReason)
+{
+    CMemoryProfile locked;
+    locked.failWrites = true;
+    locked.failure = CProfileError::Busy;
+    list.SetProfile(&locked);
+    ASSERT_TRUE(list.TryEnter(9, 30));
+    CProfileError why = CProfileError::None;
+    EXPECT_FALSE(list.SaveUnsaved(why));
+    EXPECT_EQ(why, CProfileError::Busy);
+    EXPECT_TRUE(list.HasUnsaved());
+    EXPECT_EQ(std::count(prompt.events.begin(), prompt.events.end(), "landed"), 0);
 }

@@ -202,8 +202,10 @@ TEST_F(AppControllerTest, AStartEndsAtTheFirstStepThatFails)
         {"another game runs and does not answer",
          [](CFakeShell& shell) { shell.otherInstance = CAppShell::OtherInstance::NoAnswer; },
          {"wake", noAnswer}, CAppController::kExitNoAnswer, noAnswerLine},
+        // No box without a window: the line says why, and the exit status.
         {"no window", [](CFakeShell& shell) { shell.bCanCreate = false; },
-         {"wake", "profile", "create"}, 0, ""},
+         {"wake", "profile", "create"}, CAppController::kExitNoWindow,
+         "orvo: the game's window could not be made\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pWhat);
@@ -926,4 +928,47 @@ TEST_F(AppControllerTest, TheEndOfAGameIsToldBeforeTheNameIsAskedAndANewGameForg
     EXPECT_TRUE(m_shell.lastChange.bOutcome);
     // The full board emptied but for three cells.
     EXPECT_GE(m_shell.lastChange.cells.size(), 78u);
+}
+
+// The end of the program is the last chance for an entry that could not be
+// saved: it is tried once more, and the player hears what became of it.
+TEST_F(AppControllerTest, ClosingTriesAPendingEntryOnceMoreAndTellsWhatBecameOfIt)
+{
+    m_shell.profile.failWrites = true;
+    m_shell.profile.failure = CProfileError::Busy;
+    StartOneMoveFromTheEnd();
+    m_controller.Heroes().Load();
+    m_shell.names = {"Ann"};
+    FillTheBoard();
+    ASSERT_TRUE(m_controller.Heroes().HasUnsaved());
+
+    m_shell.calls.clear();
+    m_controller.OnClosing();
+    EXPECT_EQ(m_shell.calls, std::vector<std::string>{std::string("warning ") + ORVO_APP_TITLE + ": " +
+                                                      TXT_UNSAVED_LOST + "\n" + TXT_SAVE_BUSY});
+
+    m_shell.profile.failWrites = false;
+    m_shell.calls.clear();
+    m_controller.OnClosing();
+    EXPECT_EQ(m_shell.calls,
+              std::vector<std::string>{std::string("notice ") + TXT_NOTICE_CAPTION + ": " + TXT_UNSAVED_LANDED});
+    EXPECT_EQ(m_shell.profile.values.count({"TOPTEN", "Hero0"}), 1u);
+
+    // Nothing left: a close says nothing.
+    m_shell.calls.clear();
+    m_controller.OnClosing();
+    EXPECT_TRUE(m_shell.calls.empty());
+}
+
+TEST_F(AppControllerTest, TheSoundSwitchCarriesAPendingEntry)
+{
+    m_shell.profile.failWrites = true;
+    StartOneMoveFromTheEnd();
+    m_controller.Heroes().Load();
+    m_shell.names = {"Ann"};
+    FillTheBoard();
+    m_shell.profile.failWrites = false;
+    m_controller.OnCommand(ID_GAME_SOUND);
+    EXPECT_EQ(m_shell.profile.values.count({"TOPTEN", "Hero0"}), 1u);
+    EXPECT_FALSE(m_controller.Heroes().HasUnsaved());
 }

@@ -19,6 +19,7 @@ public:
     bool OnCommand(unsigned) override { return false; }
     void OnHiding() override {}
     void OnBack() override {}
+    void OnClosing() override {}
 };
 
 // A move to a monitor of another density: the window goes where the system
