@@ -202,13 +202,19 @@ private:
 
 // Writes text to the one temporary beside target and renames it over
 // target; a writer killed half-way leaves that one file, which the next
-// writer reuses.
+// writer removes. The temporary is always a new file of the game's own:
+// whatever stands at its name (a file left over, a hard link to a file
+// elsewhere, a link, a pipe) is removed first, never written through.
 CProfileError Replace(const std::string& target, const std::string& text, const mode_t* pMode)
 {
     const std::string temp = Companion(target, ".tmp");
-    CFd file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK |
+    ::unlink(temp.c_str());
+    CFd file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK |
                                       O_CLOEXEC | O_NOCTTY,
                     0666));
+    // What unlink could not remove (a folder) is not the game's to remove.
+    if (file.Get() < 0 && errno == EEXIST)
+        return CProfileError::NotAFile;
     if (file.Get() < 0)
         return ErrorFromErrno(errno);
     struct stat info {};

@@ -189,14 +189,21 @@ private:
 };
 
 // Writes text to the one temporary beside path and moves it over path; a
-// writer that dies half-way leaves that one file, which the next reuses.
+// writer that dies half-way leaves that one file, which the next removes.
+// The temporary is always a new file: what stands at its name (a hard link
+// to a file elsewhere above all, which CREATE_ALWAYS would empty) is
+// deleted first, never written through.
 CProfileError Replace(const std::wstring& path, const std::string& text)
 {
     const std::wstring temp = Companion(path, L".tmp");
-    CHandle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    DeleteFileW(temp.c_str());
+    CHandle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsOpen())
-        return ErrorOf(GetLastError(), path);
+    if (!file.IsOpen()) {
+        const DWORD nError = GetLastError();
+        // What could not be deleted (a folder) is not the game's to remove.
+        return nError == ERROR_FILE_EXISTS ? CProfileError::NotAFile : ErrorOf(nError, path);
+    }
     DWORD nWritten = 0;
     bool ok = text.empty() || (WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()),
                                          &nWritten, nullptr) &&

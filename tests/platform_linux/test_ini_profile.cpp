@@ -11,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <set>
@@ -18,7 +19,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <linux/capability.h>
 #include <sys/inotify.h>
+#include <sys/syscall.h>
+#include <sys/stat.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -377,8 +381,9 @@ TEST_F(IniProfileTest, AnUpdateDecidesFromTheFileReadUnderTheLock)
 }
 
 // A file that is there but cannot be read is neither read as empty for a
-// save nor replaced: the save fails and says why. Run as nobody where the
-// tests run as root, whom permissions do not stop.
+// save nor replaced: the save fails and says why. Where the tests run as
+// root, whom permissions do not stop, without the capabilities that let
+// root past them.
 TEST_F(IniProfileTest, AFileThatCannotBeReadIsNotOverwritten)
 {
     WriteText("[TOPTEN]\nHero0=A\n");
@@ -392,17 +397,25 @@ TEST_F(IniProfileTest, AFileThatCannotBeReadIsNotOverwritten)
     if (::geteuid() != 0) {
         EXPECT_TRUE(attempt());
     } else {
-        const uid_t nobody = 65534;
-        ASSERT_EQ(::chown(m_folder.c_str(), nobody, nobody), 0);
-        ASSERT_EQ(::chown(m_path.c_str(), nobody, nobody), 0);
+        // Root stays root but gives up what lets it past permissions, in a
+        // child: a folder of root's own (a private TMPDIR of 0700 too) stays
+        // reachable, and the file's missing read bit counts.
         const pid_t child = ::fork();
         if (child == 0) {
-            const bool dropped = ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
+            __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
+            __user_cap_data_struct data[2] {};
+            bool dropped = ::syscall(SYS_capget, &header, data) == 0;
+            for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+                data[cap / 32].effective &= ~(1u << (cap % 32));
+                data[cap / 32].permitted &= ~(1u << (cap % 32));
+            }
+            dropped = dropped && ::syscall(SYS_capset, &header, data) == 0;
             ::_exit(dropped && attempt() ? 0 : 1);
         }
         int status = 0;
         ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save as nobody";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "the save without the right to pass permissions";
     }
     fs::permissions(m_path, fs::perms::owner_read, fs::perm_options::add);
     EXPECT_EQ(ReadText(), "[TOPTEN]\nHero0=A\n");
@@ -713,3 +726,40 @@ TEST_F(IniProfileTest, DamagedFileNeitherCrashesNorHidesLaterLines)
 }
 
 }  // namespace
+
+// Whatever stands at the temporary's name is never written through: the
+// save makes a new file of its own, and a file elsewhere that a hard link
+// or a symlink there leads to keeps its bytes.
+TEST_F(IniProfileTest, TheTemporaryIsAlwaysANewFileOfTheGamesOwn)
+{
+    const fs::path temp = m_folder / ".orvo.ini.tmp";
+    const fs::path outside = m_folder / "outside";
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+        bool bSaves;
+    } cases[] = {
+        {"a hard link to a file elsewhere", [&] { fs::create_hard_link(outside, temp); }, true},
+        {"a symlink to a file elsewhere", [&] { fs::create_symlink(outside, temp); }, true},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(temp.c_str(), 0600), 0); }, true},
+        {"a file left by a writer that died", [&] { std::ofstream(temp) << "[TOPTEN]\nHero0=old\n"; },
+         true},
+        {"a folder", [&] { fs::create_directory(temp); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(temp);
+        WriteText("[CONFIG]\nPlaySound=0\n");
+        std::ofstream(outside, std::ios::binary | std::ios::trunc) << "not the game's";
+        c.plant();
+        CIniProfile profile(m_path.string());
+        EXPECT_EQ(profile.WriteInt("CONFIG", "PlaySound", 1), c.bSaves);
+        EXPECT_EQ(ReadText(), c.bSaves ? "[CONFIG]\nPlaySound=1\n" : "[CONFIG]\nPlaySound=0\n");
+        if (!c.bSaves) {
+            EXPECT_EQ(profile.GetLastWriteError(), CProfileError::NotAFile);
+        }
+        std::ifstream in(outside, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not the game's");
+        EXPECT_EQ(fs::exists(fs::symlink_status(temp)), !c.bSaves);
+    }
+}
