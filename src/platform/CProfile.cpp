@@ -24,6 +24,15 @@ bool IsNameStorable(const std::string& name)
 
 }  // namespace
 
+// A value in one pair of quotes, single or double, reads without them, as
+// the Windows profile functions read it (a file a player edited by hand, or
+// one another program wrote, may hold Key="1").
+bool CProfileEdit::IsQuoted(const std::string& value)
+{
+    return value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+           value.back() == value.front();
+}
+
 bool CProfileEdit::IsStorable() const
 {
     if (!IsNameStorable(section) || section.find(']') != std::string::npos)
@@ -32,7 +41,7 @@ bool CProfileEdit::IsStorable() const
     if (!IsNameStorable(key) || key.find('=') != std::string::npos ||
         std::string(";#[").find(key.front()) != std::string::npos)
         return false;
-    return !value || !HasLineBreakOrNul(*value);
+    return !value || (!HasLineBreakOrNul(*value) && !IsQuoted(*value));
 }
 
 namespace {
@@ -72,6 +81,8 @@ std::string CProfile::ValueIn(const CIniText& text, const std::string& section,
     std::optional<std::string> value = text.Find(section, key);
     if (!value)
         return def;
+    if (CProfileEdit::IsQuoted(*value))
+        *value = value->substr(1, value->size() - 2);
     if (value->size() > MAX_VALUE_BYTES)
         value->resize(MAX_VALUE_BYTES);
     return *value;

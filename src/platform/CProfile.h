@@ -18,8 +18,10 @@ struct CProfileEdit {
 
     // Whether a settings file can carry the edit so that it reads back as
     // written: anything else would come back as another section, key or
-    // comment, or not at all.
+    // comment, shorn of its quotes, or not at all.
     bool IsStorable() const;
+    // Whether a value stands in one pair of quotes, which reading removes.
+    static bool IsQuoted(const std::string& value);
 };
 
 // Why the file could not be read or written, in terms the player can act on.

@@ -33,6 +33,12 @@ TEST(ProfileEditTest, OnlyEditsThatReadBackAsWrittenAreStorable)
         {"a line break in a value", {"TOPTEN", "Hero0", std::string("a\nb")}, false},
         {"a carriage return in a key", {"TOPTEN", "He\rro0", std::string("x")}, false},
         {"a NUL in a value", {"TOPTEN", "Hero0", std::string("a\0b", 3)}, false},
+        // Reading takes one pair of quotes off, as Windows does.
+        {"a value in double quotes", {"CONFIG", "PlaySound", std::string("\"1\"")}, false},
+        {"a value in single quotes", {"TOPTEN", "Hero0", std::string("'x'")}, false},
+        {"a quote at one end only", {"TOPTEN", "Hero0", std::string("\"x")}, true},
+        {"quotes that differ", {"TOPTEN", "Hero0", std::string("\"x'")}, true},
+        {"a lone quote", {"TOPTEN", "Hero0", std::string("\"")}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pWhat);

@@ -154,6 +154,34 @@ TEST_F(IniProfileTest, StringIsTrimmedRawAndCutTo4095Bytes)
     EXPECT_EQ(absent.GetString("TOPTEN", "Hero0", "d"), "d");
 }
 
+// One pair of quotes around a value is not part of it, as the Windows
+// profile functions read it: a file saved by another program or edited by
+// hand reads the same on both systems.
+TEST_F(IniProfileTest, OnePairOfQuotesAroundAValueIsTakenOff)
+{
+    const struct {
+        const char* pRaw;
+        const char* pRead;
+        int nRead;  // as a number, 7 when there is none
+    } cases[] = {
+        {"\"1\"", "1", 1},
+        {"'1'", "1", 1},
+        {"\" 12 balls \"", " 12 balls ", 12},
+        {"\"a\"b\"", "a\"b", 0},
+        {"\"\"", "", 7},
+        {"\"", "\"", 0},
+        {"\"1'", "\"1'", 0},
+        {"1\"", "1\"", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pRaw);
+        WriteText(std::string("[CONFIG]\nPlaySound=") + c.pRaw + "\n");
+        CIniProfile profile(m_path.string());
+        EXPECT_EQ(profile.GetString("CONFIG", "PlaySound", "none"), c.pRead);
+        EXPECT_EQ(profile.GetInt("CONFIG", "PlaySound", 7), c.nRead);
+    }
+}
+
 TEST_F(IniProfileTest, WriteKeepsEverythingElseOfTheFile)
 {
     WriteText("Orphan=above every section\n"
