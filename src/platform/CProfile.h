@@ -37,6 +37,7 @@ enum class CProfileError {
     Busy,          // another program kept the file locked too long
     Unreadable,    // the file is there but could not be read just now
     NoPlace,       // there is nowhere to keep a settings file
+    LockUnusable,  // the lock file beside it cannot be used or replaced
     Other,
 };
 

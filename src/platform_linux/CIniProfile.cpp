@@ -161,18 +161,22 @@ bool FollowLinks(std::string path, std::string& target)
 // The writers' turn: an exclusive lock on the first byte of the lock file,
 // held until the object goes. The lock file stays, empty, so that every
 // writer locks the same file; deleting it would let two writers lock two.
+//
+// A lock file the game cannot use (another user's that it may not write, a
+// link, a pipe, a folder) would block every save for good: it is set aside
+// and a new one made, which every game then locks. Set aside by renaming,
+// and only if what was renamed is still the thing found unusable, so that
+// a lock file another game has just made in its place is never taken away.
 class CWriterLock {
 public:
     CProfileError Take(const std::string& target)
     {
-        m_file.Reset(::open(Companion(target, ".lock").c_str(),
-                            O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
-                            0666));
-        struct stat info {};
-        if (m_file.Get() < 0 || ::fstat(m_file.Get(), &info) != 0)
-            return ErrorFromErrno(errno);
-        if (!S_ISREG(info.st_mode))
-            return CProfileError::NotAFile;
+        const std::string path = Companion(target, ".lock");
+        CProfileError why = Open(path);
+        if (why == CProfileError::LockUnusable && SetAside(path))
+            why = Open(path);
+        if (why != CProfileError::None)
+            return why;
         struct flock range {};
         range.l_type = F_WRLCK;
         range.l_whence = SEEK_SET;
@@ -197,6 +201,47 @@ public:
     }
 
 private:
+    CProfileError Open(const std::string& path)
+    {
+        m_file.Reset(::open(path.c_str(),
+                            O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                            0666));
+        struct stat info {};
+        if (m_file.Get() < 0) {
+            const int nError = errno;
+            // Nothing there: the folder refused a new file, which is its fault.
+            if (::lstat(path.c_str(), &info) != 0)
+                return ErrorFromErrno(nError);
+            return CProfileError::LockUnusable;
+        }
+        if (::fstat(m_file.Get(), &info) != 0)
+            return ErrorFromErrno(errno);
+        return S_ISREG(info.st_mode) ? CProfileError::None : CProfileError::LockUnusable;
+    }
+
+    static bool SetAside(const std::string& path)
+    {
+        struct stat found {};
+        if (::lstat(path.c_str(), &found) != 0)
+            return true;
+        const std::string aside = path + ".old-" + std::to_string(::getpid());
+        if (::rename(path.c_str(), aside.c_str()) != 0)
+            return false;
+        struct stat moved {};
+        if (::lstat(aside.c_str(), &moved) != 0 || moved.st_dev != found.st_dev ||
+            moved.st_ino != found.st_ino) {
+            // Another game's new lock file: back where it belongs.
+            ::rename(aside.c_str(), path.c_str());
+            return true;
+        }
+        // A folder with something in it stays, aside, for its owner.
+        if (S_ISDIR(moved.st_mode))
+            ::rmdir(aside.c_str());
+        else
+            ::unlink(aside.c_str());
+        return true;
+    }
+
     CFd m_file {-1};
 };
 
@@ -239,6 +284,10 @@ CProfileError RefusalOf(const std::string& target, const struct stat& info)
 {
     if (!S_ISREG(info.st_mode))
         return CProfileError::NotAFile;
+    // A file that may not even be read is no read-only file: the player has
+    // to be given the right to it.
+    if (::faccessat(AT_FDCWD, target.c_str(), R_OK, AT_EACCESS) != 0)
+        return ErrorFromErrno(errno);
     // Without any write permission the file is read-only, also for the one
     // user whom permissions do not stop.
     if ((info.st_mode & 0222) == 0)

@@ -306,6 +306,8 @@ std::string CAppController::SaveFailureReason(CProfileError why)
         return TXT_SAVE_UNREADABLE;
     case CProfileError::NoPlace:
         return TXT_SAVE_NO_PLACE;
+    case CProfileError::LockUnusable:
+        return TXT_SAVE_LOCK_UNUSABLE;
     case CProfileError::None:
     case CProfileError::Other:
         break;

@@ -303,7 +303,11 @@ TEST_F(IniProfileTest, ReadOnlyFileIsNeverReplaced)
         CIniProfile profile(m_path.string());
 
         EXPECT_FALSE(profile.WriteInt("CONFIG", "PlaySound", 1));
-        EXPECT_EQ(profile.GetLastWriteError(), CProfileError::ReadOnly);
+        // A file that may not even be read is told as such, not as read-only
+        // (root reads it all the same).
+        const bool bReadable = perms != fs::perms::none || ::geteuid() == 0;
+        EXPECT_EQ(profile.GetLastWriteError(),
+                  bReadable ? CProfileError::ReadOnly : CProfileError::NoPermission);
         EXPECT_EQ(fs::status(m_path).permissions(), perms);
         fs::permissions(m_path, fs::perms::owner_read, fs::perm_options::add);
         EXPECT_EQ(ReadText(), original);
@@ -790,4 +794,59 @@ TEST_F(IniProfileTest, TheTemporaryIsAlwaysANewFileOfTheGamesOwn)
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not the game's");
         EXPECT_EQ(fs::exists(fs::symlink_status(temp)), !c.bSaves);
     }
+}
+
+// A lock file the game cannot use would block every save for good: it is
+// set aside and a new one made, and nothing it led to is touched.
+TEST_F(IniProfileTest, ALockFileThatCannotBeUsedIsReplaced)
+{
+    const fs::path lock = m_folder / ".orvo.ini.lock";
+    const fs::path outside = m_folder / "outside";
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+    } cases[] = {
+        {"a symlink to a file elsewhere", [&] { fs::create_symlink(outside, lock); }},
+        {"a dangling symlink", [&] { fs::create_symlink(m_folder / "nowhere", lock); }},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }},
+        {"a folder", [&] { fs::create_directory(lock); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(lock);
+        WriteText("[CONFIG]\nPlaySound=0\n");
+        std::ofstream(outside, std::ios::binary | std::ios::trunc) << "not the game's";
+        c.plant();
+        CIniProfile profile(m_path.string());
+        EXPECT_TRUE(profile.WriteInt("CONFIG", "PlaySound", 1));
+        EXPECT_EQ(ReadText(), "[CONFIG]\nPlaySound=1\n");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lock)));
+        std::ifstream in(outside, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not the game's");
+        EXPECT_FALSE(fs::exists(m_folder / "nowhere"));
+        // Nothing set aside is left behind.
+        EXPECT_EQ(FolderListing(), (std::set<std::string>{"orvo.ini", ".orvo.ini.lock", "outside"}));
+    }
+}
+
+// What cannot be set aside (a folder with something in it) is left to its
+// owner, and the save is refused with the lock file as the reason.
+TEST_F(IniProfileTest, ALockFileThatCannotBeReplacedIsToldAsTheReason)
+{
+    const fs::path lock = m_folder / ".orvo.ini.lock";
+    fs::create_directories(lock / "kept");
+    WriteText("[CONFIG]\nPlaySound=0\n");
+    // The folder may not be written: nothing can be renamed in it.
+    CIniProfile profile(m_path.string());
+    if (::geteuid() == 0) {
+        // Root renames anything: a folder set aside keeps its contents.
+        EXPECT_TRUE(profile.WriteInt("CONFIG", "PlaySound", 1));
+        EXPECT_TRUE(fs::is_regular_file(lock));
+        return;
+    }
+    fs::permissions(m_folder, fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_FALSE(profile.WriteInt("CONFIG", "PlaySound", 1));
+    EXPECT_EQ(profile.GetLastWriteError(), CProfileError::LockUnusable);
+    fs::permissions(m_folder, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_TRUE(fs::is_directory(lock / "kept"));
 }
