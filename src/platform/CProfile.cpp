@@ -100,10 +100,33 @@ bool CProfile::Update(const CProfileDecision& decide)
     return m_lastError == CProfileError::None;
 }
 
+namespace {
+
+bool IsUtf16(const std::string& bytes)
+{
+    return bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
+                                 (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+}
+
+}  // namespace
+
+CProfile::SReading CProfile::ReadingOf(std::string bytes)
+{
+    SReading reading;
+    if (IsUtf16(bytes))
+        reading.error = CProfileError::Utf16;
+    else
+        reading.text = CIniText(std::move(bytes));
+    return reading;
+}
+
 CProfileError CProfile::Edit(const std::string& text, const CProfileDecision& decide,
                              const std::string& newLine, std::optional<std::string>& out)
 {
     out.reset();
+    // Lines of ASCII appended to UTF-16 text would damage it for both.
+    if (IsUtf16(text))
+        return CProfileError::Utf16;
     CIniText file(text);
     const std::optional<std::vector<CProfileEdit>> edits = decide(file);
     if (!edits)

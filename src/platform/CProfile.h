@@ -38,6 +38,7 @@ enum class CProfileError {
     Unreadable,    // the file is there but could not be read just now
     NoPlace,       // there is nowhere to keep a settings file
     LockUnusable,  // the lock file beside it cannot be used or replaced
+    Utf16,         // the file is UTF-16 text, which is left as it is
     Other,
 };
 
@@ -105,6 +106,9 @@ protected:
         CIniText text;
         CProfileError error = CProfileError::None;
     };
+    // The reading of a file's bytes: a UTF-16 file (which Notepad may save,
+    // with its byte-order mark) is not read as bytes, and never written.
+    static SReading ReadingOf(std::string bytes);
     // The file as it stands now (kept while it stays the same file).
     virtual const SReading& Current() const = 0;
     // Update's work on the system: lock, read, decide, write.

@@ -329,7 +329,7 @@ const CProfile::SReading& CIniProfile::Current() const
         case EFileState::Missing:
             break;
         case EFileState::Read:
-            pLoaded->reading.text = CIniText(std::move(text));
+            pLoaded->reading = ReadingOf(std::move(text));
             break;
         case EFileState::Unreadable: {
             const CProfileError why = ErrorFromErrno(errno);

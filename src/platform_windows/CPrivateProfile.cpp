@@ -239,8 +239,9 @@ const CProfile::SReading& CPrivateProfile::Current() const
     if (why == CProfileError::None && !identity.empty() && identity == m_identity)
         return m_reading;
     m_identity = why == CProfileError::None ? identity : std::wstring();
-    m_reading.error = why;
-    m_reading.text = CIniText(why == CProfileError::None ? std::move(text) : std::string());
+    m_reading = ReadingOf(why == CProfileError::None ? std::move(text) : std::string());
+    if (why != CProfileError::None)
+        m_reading.error = why;
     return m_reading;
 }
 

@@ -250,11 +250,19 @@ void CAppController::OnGameHeroes()
 {
     // The board shows what the file holds now, other games' entries too,
     // and those not saved yet are tried once more.
-    Heroes().Load();
+    const CProfile* pProfile = m_session.Profile();
+    if (!Heroes().Load() && pProfile) {
+        // An empty or old board is not shown as if it were the list; a file
+        // too big to be settings has its own notice, once a run.
+        if (pProfile->IsOversized())
+            TellOversizedOnce();
+        else
+            m_shell.ShowNotice(CAppShell::NoticeKind::Warning, ORVO_APP_TITLE,
+                               std::string(TXT_HEROES_UNREADABLE) + "\n" +
+                                   SaveFailureReason(pProfile->GetReadError()));
+    }
     CProfileError why = CProfileError::None;
     Heroes().SaveUnsaved(why);
-    if (m_session.Profile() && m_session.Profile()->IsOversized())
-        TellOversizedOnce();
     m_shell.ShowHeroBoard(Heroes());
 }
 
@@ -308,6 +316,8 @@ std::string CAppController::SaveFailureReason(CProfileError why)
         return TXT_SAVE_NO_PLACE;
     case CProfileError::LockUnusable:
         return TXT_SAVE_LOCK_UNUSABLE;
+    case CProfileError::Utf16:
+        return TXT_SAVE_UTF16;
     case CProfileError::None:
     case CProfileError::Other:
         break;

@@ -850,3 +850,22 @@ TEST_F(IniProfileTest, ALockFileThatCannotBeReplacedIsToldAsTheReason)
     fs::permissions(m_folder, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_TRUE(fs::is_directory(lock / "kept"));
 }
+
+// A UTF-16 file (Notepad may save one, with its byte-order mark) is neither
+// read as bytes nor written: ASCII lines appended to it would damage it.
+TEST_F(IniProfileTest, AUtf16FileIsLeftAsItIsAndSaysSo)
+{
+    for (const std::string& mark : {"\xFF\xFE"s, "\xFE\xFF"s}) {
+        SCOPED_TRACE(mark == "\xFF\xFE" ? "little-endian" : "big-endian");
+        std::string text = mark;
+        for (const char c : std::string("[CONFIG]\r\nPlaySound=1\r\n"))
+            text += mark[0] == '\xFF' ? std::string{c, '\0'} : std::string{'\0', c};
+        WriteText(text);
+        CIniProfile profile(m_path.string());
+        EXPECT_EQ(profile.GetReadError(), CProfileError::Utf16);
+        EXPECT_EQ(profile.GetInt("CONFIG", "PlaySound", 0), 0);
+        EXPECT_FALSE(profile.WriteInt("CONFIG", "PlaySound", 0));
+        EXPECT_EQ(profile.GetLastWriteError(), CProfileError::Utf16);
+        EXPECT_EQ(ReadText(), text);
+    }
+}

@@ -972,3 +972,20 @@ TEST_F(AppControllerTest, TheSoundSwitchCarriesAPendingEntry)
     EXPECT_EQ(m_shell.profile.values.count({"TOPTEN", "Hero0"}), 1u);
     EXPECT_FALSE(m_controller.Heroes().HasUnsaved());
 }
+
+// F3 on a file that cannot be read says so before the board, which then
+// shows no entry of the file's.
+TEST_F(AppControllerTest, TheTopTenTellsWhenTheFileCouldNotBeRead)
+{
+    ASSERT_TRUE(Start());
+    m_shell.profile.readError = CProfileError::NoPermission;
+    m_controller.OnCommand(ID_GAME_HEROES);
+    EXPECT_EQ(m_shell.calls, (std::vector<std::string>{std::string("warning ") + ORVO_APP_TITLE + ": " +
+                                                           TXT_HEROES_UNREADABLE + "\n" +
+                                                           TXT_SAVE_NO_PERMISSION,
+                                                       "heroes"}));
+    m_shell.profile.readError = CProfileError::None;
+    m_shell.calls.clear();
+    m_controller.OnCommand(ID_GAME_HEROES);
+    EXPECT_EQ(m_shell.calls, std::vector<std::string>{"heroes"});
+}
