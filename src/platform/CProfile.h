@@ -92,6 +92,9 @@ public:
     }
     // Why the last Update failed; None after one that worked.
     CProfileError GetLastWriteError() const { return m_lastError; }
+    // Where the file is, in UTF-8, as the player would look for it; empty
+    // for a file that has no place.
+    virtual std::string Path() const { return std::string(); }
 
     static constexpr std::size_t MAX_FILE_BYTES = 1 << 20;
     // Byte limit of a value as read: longer values are cut, on both systems.

@@ -45,6 +45,17 @@ public:
         return Path();
     }
 
+    // The file a portable copy that keeps its settings elsewhere reads
+    // until that file exists, and carries over on its first save: the one
+    // beside the program, whose entries would otherwise never be seen
+    // again. Empty when there is none to carry (the file beside the
+    // program is the one in use, or the game is installed).
+    template <class Path>
+    static Path Seed(const Path& beside, bool bInstalled, const Path& chosen)
+    {
+        return bInstalled || chosen == beside ? Path() : beside;
+    }
+
     // Empty for an empty path. Narrow paths are POSIX paths; wide ones are
     // Windows paths, where a backslash separates folders too.
     template <class Path>

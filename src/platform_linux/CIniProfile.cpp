@@ -302,30 +302,39 @@ CProfileError RefusalOf(const std::string& target, const struct stat& info)
 // The file as last read, kept while the file stays the same one.
 struct CIniProfile::SLoaded {
     bool bExists = false;
+    bool bSeed = false;  // read from the seed, the file itself not being there
     struct stat identity {};
     SReading reading;
 };
 
-CIniProfile::CIniProfile(std::string strPath) : m_strPath(std::move(strPath)) {}
+CIniProfile::CIniProfile(std::string strPath, std::string strSeed)
+    : m_strPath(std::move(strPath)), m_strSeed(std::move(strSeed))
+{
+}
 
 CIniProfile::~CIniProfile() = default;
 
 const CProfile::SReading& CIniProfile::Current() const
 {
     struct stat info {};
-    const bool bExists = !m_strPath.empty() && ::stat(m_strPath.c_str(), &info) == 0;
-    if (m_pLoaded && m_pLoaded->bExists == bExists &&
+    bool bExists = !m_strPath.empty() && ::stat(m_strPath.c_str(), &info) == 0;
+    const bool bSeed = !bExists && !m_strSeed.empty();
+    if (bSeed)
+        bExists = ::stat(m_strSeed.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    const std::string& source = bSeed ? m_strSeed : m_strPath;
+    if (m_pLoaded && m_pLoaded->bExists == bExists && m_pLoaded->bSeed == bSeed &&
         (!bExists || IsSameFile(m_pLoaded->identity, info)))
         return m_pLoaded->reading;
     auto pLoaded = std::make_unique<SLoaded>();
     pLoaded->bExists = bExists;
+    pLoaded->bSeed = bSeed;
     pLoaded->identity = info;
     if (bExists && !S_ISREG(info.st_mode)) {
         // A folder, a pipe or a device is not even opened.
         pLoaded->reading.error = CProfileError::NotAFile;
     } else if (bExists) {
         std::string text;
-        switch (ReadWholeFile(m_strPath, text, pLoaded->identity)) {
+        switch (ReadWholeFile(source, text, pLoaded->identity)) {
         case EFileState::Missing:
             break;
         case EFileState::Read:
@@ -368,8 +377,14 @@ CProfileError CIniProfile::LockedUpdate(const CProfileDecision& decide)
     std::string text;
     info = {};
     switch (ReadWholeFile(target, text, info)) {
-    case EFileState::Missing:
+    case EFileState::Missing: {
+        // The first save of a portable copy carries the file beside it
+        // over whole; one that cannot be read is left where it is.
+        struct stat seedInfo {};
+        if (!m_strSeed.empty() && ReadWholeFile(m_strSeed, text, seedInfo) != EFileState::Read)
+            text.clear();
         break;
+    }
     case EFileState::Unreadable: {
         if (info.st_mode != 0 && !S_ISREG(info.st_mode))
             return CProfileError::NotAFile;

@@ -23,8 +23,12 @@
 // the file cannot carry.
 class CIniProfile : public CProfile {
 public:
-    explicit CIniProfile(std::string strPath);
+    // strSeed: a file read in its place while it does not exist, whose text
+    // the first save carries into it (CProfilePlace::Seed); empty for none.
+    explicit CIniProfile(std::string strPath, std::string strSeed = std::string());
     ~CIniProfile() override;
+
+    std::string Path() const override { return m_strPath; }
 
 protected:
     const SReading& Current() const override;
@@ -33,5 +37,6 @@ protected:
 private:
     struct SLoaded;
     std::string m_strPath;
+    std::string m_strSeed;
     mutable std::unique_ptr<SLoaded> m_pLoaded;
 };

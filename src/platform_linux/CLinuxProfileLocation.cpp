@@ -82,6 +82,13 @@ std::string CLinuxProfileLocation::Locate(const std::string& programPath)
     return Locate(programPath, ORVO_INSTALL_PREFIX);
 }
 
+std::string CLinuxProfileLocation::Seed(const std::string& programPath,
+                                        const std::string& installPrefix, const std::string& chosen)
+{
+    return CProfilePlace::Seed(CProfilePlace::BesideProgram(programPath),
+                               IsInstalled(programPath, installPrefix), chosen);
+}
+
 std::string CLinuxProfileLocation::PlayersFile()
 {
     const char* pConfig = std::getenv("XDG_CONFIG_HOME");
@@ -108,8 +115,10 @@ std::string CLinuxProfileLocation::ProgramPath()
 
 std::unique_ptr<CProfile> CProfileLocation::OpenForThisProgram()
 {
-    const std::string path = CLinuxProfileLocation::Locate(CLinuxProfileLocation::ProgramPath());
+    const std::string program = CLinuxProfileLocation::ProgramPath();
+    const std::string path = CLinuxProfileLocation::Locate(program);
     if (path.empty())
         return nullptr;
-    return std::make_unique<CIniProfile>(path);
+    return std::make_unique<CIniProfile>(
+        path, CLinuxProfileLocation::Seed(program, ORVO_INSTALL_PREFIX, path));
 }

@@ -17,6 +17,10 @@ public:
     static std::string Locate(const std::string& programPath, const std::string& installPrefix);
     // The same, for the prefix this build was configured with.
     static std::string Locate(const std::string& programPath);
+    // The file beside a portable copy whose settings are kept at chosen
+    // instead (CProfilePlace::Seed), or empty.
+    static std::string Seed(const std::string& programPath, const std::string& installPrefix,
+                            const std::string& chosen);
     // orvo.ini in the player's configuration folder, which is created; empty
     // when it cannot be.
     static std::string PlayersFile();

@@ -8,6 +8,7 @@
 
 #include "CInstallMark.h"
 #include "CProfilePlace.h"
+#include "CWideText.h"
 
 namespace {
 
@@ -41,6 +42,12 @@ public:
     CHandle& operator=(const CHandle&) = delete;
     bool IsOpen() const { return m_h != INVALID_HANDLE_VALUE; }
     HANDLE Get() const { return m_h; }
+    void Reset(HANDLE h)
+    {
+        if (IsOpen())
+            CloseHandle(m_h);
+        m_h = h;
+    }
     // Closes now; false when the system reports an error.
     bool Close()
     {
@@ -137,18 +144,61 @@ CProfileError ReadSettings(const std::wstring& path, std::string& text, std::wst
     return CProfileError::None;
 }
 
+HANDLE OpenLockFile(const std::wstring& lock)
+{
+    return CreateFileW(lock.c_str(), GENERIC_READ | GENERIC_WRITE,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                       FILE_ATTRIBUTE_HIDDEN, nullptr);
+}
+
+// What stands at the lock file's name and cannot be opened (a folder, a
+// read-only file, one the player may not write) would block every save
+// for ever: it is moved aside and removed, and a new lock file made. What
+// opens once aside was another game's new lock file, and goes back.
+// False when it could not be moved.
+bool SetAside(const std::wstring& lock)
+{
+    const std::wstring aside = lock + L".old-" + std::to_wstring(GetCurrentProcessId());
+    if (!MoveFileExW(lock.c_str(), aside.c_str(), 0))
+        return false;
+    CHandle moved(OpenLockFile(aside));
+    if (moved.IsOpen()) {
+        moved.Close();
+        MoveFileExW(aside.c_str(), lock.c_str(), 0);
+        return true;
+    }
+    const DWORD attributes = GetFileAttributesW(aside.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        // A folder with something in it stays, aside, for its owner.
+        RemoveDirectoryW(aside.c_str());
+    } else {
+        SetFileAttributesW(aside.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(aside.c_str());
+    }
+    return true;
+}
+
 // The writers' turn: an exclusive lock on the first byte of the lock file,
 // held until the object goes. The lock file stays, so that every writer
 // locks the same file.
 class CWriterLock {
 public:
     explicit CWriterLock(const std::wstring& path)
-        : m_path(path),
-          m_file(CreateFileW(Companion(path, L".lock").c_str(), GENERIC_READ | GENERIC_WRITE,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                             OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr)),
-          m_nOpenError(m_file.IsOpen() ? ERROR_SUCCESS : GetLastError())
+        : m_path(path), m_file(OpenLockFile(Companion(path, L".lock")))
     {
+        if (m_file.IsOpen())
+            return;
+        m_nOpenError = GetLastError();
+        const std::wstring lock = Companion(path, L".lock");
+        // Nothing there: the folder refused a new file, which is its fault.
+        if (GetFileAttributesW(lock.c_str()) == INVALID_FILE_ATTRIBUTES)
+            return;
+        m_bUnusable = true;
+        if (!SetAside(lock))
+            return;
+        m_file.Reset(OpenLockFile(lock));
+        m_bUnusable = !m_file.IsOpen();
+        m_nOpenError = m_file.IsOpen() ? ERROR_SUCCESS : GetLastError();
     }
     ~CWriterLock()
     {
@@ -163,7 +213,7 @@ public:
     CProfileError Take()
     {
         if (!m_file.IsOpen())
-            return ErrorOf(m_nOpenError, m_path);
+            return m_bUnusable ? CProfileError::LockUnusable : ErrorOf(m_nOpenError, m_path);
         const ULONGLONG deadline = GetTickCount64() + CProfile::LOCK_WAIT_MS;
         for (;;) {
             OVERLAPPED at {};
@@ -184,7 +234,8 @@ public:
 private:
     std::wstring m_path;
     CHandle m_file;
-    DWORD m_nOpenError;
+    DWORD m_nOpenError = ERROR_SUCCESS;
+    bool m_bUnusable = false;  // something stands at the name that cannot be used
     bool m_bLocked = false;
 };
 
@@ -235,7 +286,20 @@ const CProfile::SReading& CPrivateProfile::Current() const
 {
     std::string text;
     std::wstring identity;
-    const CProfileError why = ReadSettings(m_strPath, text, identity, m_identity);
+    CProfileError why = ReadSettings(m_strPath, text, identity, m_identity);
+    // A portable copy reads the file beside it while its own is not there.
+    if (why == CProfileError::None && identity.empty() && !m_strSeed.empty()) {
+        const std::wstring known =
+            m_identity.rfind(L"seed:", 0) == 0 ? m_identity.substr(5) : std::wstring();
+        why = ReadSettings(m_strSeed, text, identity, known);
+        if (why != CProfileError::None || identity.empty()) {
+            why = CProfileError::None;
+            text.clear();
+            identity.clear();
+        } else {
+            identity.insert(0, L"seed:");
+        }
+    }
     if (why == CProfileError::None && !identity.empty() && identity == m_identity)
         return m_reading;
     m_identity = why == CProfileError::None ? identity : std::wstring();
@@ -243,6 +307,11 @@ const CProfile::SReading& CPrivateProfile::Current() const
     if (why != CProfileError::None)
         m_reading.error = why;
     return m_reading;
+}
+
+std::string CPrivateProfile::Path() const
+{
+    return CWideText::ToUtf8(m_strPath);
 }
 
 CProfileError CPrivateProfile::LockedUpdate(const CProfileDecision& decide)
@@ -265,11 +334,22 @@ CProfileError CPrivateProfile::LockedUpdate(const CProfileDecision& decide)
     const CProfileError read = ReadSettings(m_strPath, text, identity);
     if (read != CProfileError::None)
         return read;
+    // The first save of a portable copy carries the file beside it over
+    // whole; one that cannot be read is left where it is.
+    if (identity.empty() && !m_strSeed.empty() &&
+        ReadSettings(m_strSeed, text, identity) != CProfileError::None)
+        text.clear();
     std::optional<std::string> out;
     const CProfileError edited = Edit(text, decide, "\r\n", out);
     if (edited != CProfileError::None || !out)
         return edited;
     return Replace(m_strPath, *out);
+}
+
+std::wstring CPrivateProfile::Seed(const std::wstring& programPath, const std::wstring& chosen)
+{
+    return CProfilePlace::Seed(CProfilePlace::BesideProgram(programPath),
+                               CInstallMark::IsBeside(programPath), chosen);
 }
 
 bool CPrivateProfile::CanWriteIn(const std::wstring& folder)

@@ -18,13 +18,23 @@
 // Paths are wide, so a folder outside the system's code page still works.
 class CPrivateProfile : public CProfile {
 public:
-    explicit CPrivateProfile(std::wstring strPath) : m_strPath(std::move(strPath)) {}
+    // strSeed: a file read in its place while it does not exist, whose text
+    // the first save carries into it (CProfilePlace::Seed); empty for none.
+    explicit CPrivateProfile(std::wstring strPath, std::wstring strSeed = std::wstring())
+        : m_strPath(std::move(strPath)), m_strSeed(std::move(strSeed))
+    {
+    }
 
     // The settings file for the program at programPath, by CProfilePlace's
     // rule; the player's folder is Orvo in the application-data folder.
     // Empty only for an empty path.
     static std::wstring Locate(const std::wstring& programPath);
+    // The file beside a portable copy whose settings are kept at chosen
+    // instead, or empty.
+    static std::wstring Seed(const std::wstring& programPath, const std::wstring& chosen);
     static bool CanWriteIn(const std::wstring& folder);
+
+    std::string Path() const override;
 
 protected:
     const SReading& Current() const override;
@@ -32,6 +42,7 @@ protected:
 
 private:
     std::wstring m_strPath;
+    std::wstring m_strSeed;
     mutable SReading m_reading;
     // Which file, in which state, m_reading was read from; empty before.
     mutable std::wstring m_identity;

@@ -14,5 +14,6 @@ std::unique_ptr<CProfile> CProfileLocation::OpenForThisProgram()
     const std::wstring profilePath = CPrivateProfile::Locate(path);
     if (profilePath.empty())
         return nullptr;
-    return std::make_unique<CPrivateProfile>(profilePath);
+    return std::make_unique<CPrivateProfile>(profilePath,
+                                             CPrivateProfile::Seed(path, profilePath));
 }

@@ -172,7 +172,7 @@ void CAppController::SaveBeforeEnd(bool bQuietly)
     m_bEndingQuietly = bQuietly;
     CProfileError why = CProfileError::None;
     if (!Heroes().SaveUnsaved(why)) {
-        const std::string text = std::string(TXT_UNSAVED_LOST) + "\n" + SaveFailureReason(why);
+        const std::string text = FailureNotice(TXT_UNSAVED_LOST, why);
         if (bQuietly)
             std::fprintf(stderr, "%s: %s\n", ORVO_APP_TITLE, text.c_str());
         else
@@ -258,8 +258,7 @@ void CAppController::OnGameHeroes()
             TellOversizedOnce();
         else
             m_shell.ShowNotice(CAppShell::NoticeKind::Warning, ORVO_APP_TITLE,
-                               std::string(TXT_HEROES_UNREADABLE) + "\n" +
-                                   SaveFailureReason(pProfile->GetReadError()));
+                               FailureNotice(TXT_HEROES_UNREADABLE, pProfile->GetReadError()));
     }
     CProfileError why = CProfileError::None;
     Heroes().SaveUnsaved(why);
@@ -270,7 +269,26 @@ void CAppController::TellOversizedOnce()
 {
     if (!m_toldFailures.emplace(TXT_SETTINGS_TOO_BIG, CProfileError::Damaged).second)
         return;
-    m_shell.ShowNotice(CAppShell::NoticeKind::Warning, ORVO_APP_TITLE, TXT_SETTINGS_TOO_BIG);
+    m_shell.ShowNotice(CAppShell::NoticeKind::Warning, ORVO_APP_TITLE,
+                       TXT_SETTINGS_TOO_BIG + WhereTheFileIs());
+}
+
+std::string CAppController::WhereTheFileIs() const
+{
+    const CProfile* pProfile = m_session.Profile();
+    const std::string path = pProfile ? pProfile->Path() : std::string();
+    if (path.empty())
+        return std::string();
+    std::string line = TXT_SETTINGS_FILE_AT;
+    const std::size_t at = line.find("%1");
+    if (at != std::string::npos)
+        line.replace(at, 2, path);
+    return "\n" + line;
+}
+
+std::string CAppController::FailureNotice(const char* pWhat, CProfileError why) const
+{
+    return std::string(pWhat) + "\n" + SaveFailureReason(why) + WhereTheFileIs();
 }
 
 std::string CAppController::NameRefusal(CHeroRecord::NameFit fit)
@@ -425,6 +443,5 @@ void CAppController::TellSaveFailure(const char* pWhat, CProfileError why)
     }
     if (!m_toldFailures.emplace(pWhat, why).second)
         return;
-    m_shell.ShowNotice(CAppShell::NoticeKind::Warning, ORVO_APP_TITLE,
-                       std::string(pWhat) + "\n" + SaveFailureReason(why));
+    m_shell.ShowNotice(CAppShell::NoticeKind::Warning, ORVO_APP_TITLE, FailureNotice(pWhat, why));
 }

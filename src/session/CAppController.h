@@ -111,6 +111,11 @@ private:
     // A save that failed is told once a run for each thing saved and each
     // reason: the first F4 on a read-only file says so, the next ones not.
     void TellSaveFailure(const char* pWhat, CProfileError why);
+    // pWhat, the reason and where the file is, one to a line.
+    std::string FailureNotice(const char* pWhat, CProfileError why) const;
+    // A line that names the settings file, newline first; empty when the
+    // file has no place.
+    std::string WhereTheFileIs() const;
     // A stopped or hung game holds the place: the player is told, on the
     // screen and on stderr, instead of seeing nothing happen.
     void TellOtherDoesNotAnswer();

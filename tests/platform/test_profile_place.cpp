@@ -67,4 +67,15 @@ TEST(ProfilePlaceTest, BesideTheProgramUnlessInstalledOrClosed)
     }
 }
 
+// Only a portable copy that keeps its settings elsewhere carries the file
+// beside it over.
+TEST(ProfilePlaceTest, APortableCopyKeptElsewhereCarriesTheFileBesideIt)
+{
+    const std::string beside = "/media/stick/orvo.ini";
+    const std::string players = "/home/ann/.config/orvo/orvo.ini";
+    EXPECT_EQ(CProfilePlace::Seed(beside, false, players), beside);
+    EXPECT_EQ(CProfilePlace::Seed(beside, false, beside), "");
+    EXPECT_EQ(CProfilePlace::Seed(beside, true, players), "");
+}
+
 }  // namespace

@@ -232,6 +232,39 @@ TEST_F(IniProfileTest, WriteCreatesAMissingFileAndKeepsAByteOrderMark)
     EXPECT_EQ(ReadText(), "\xEF\xBB\xBF[CONFIG]\nPlaySound=1\n");
 }
 
+// A portable copy whose folder cannot be written keeps its settings in the
+// player's folder: until that file exists the one beside the program is
+// read, and the first save carries it over whole, leaving it as it was.
+TEST_F(IniProfileTest, ASeedIsReadUntilTheFileExistsAndCarriedOverByTheFirstSave)
+{
+    const fs::path seed = m_folder / "beside.ini";
+    const std::string seeded = "; the player's\r\n[TOPTEN]\r\nHero0=CODE\r\n[CONFIG]\r\nPlaySound=0\r\n";
+    std::ofstream(seed, std::ios::binary) << seeded;
+    CIniProfile profile(m_path.string(), seed.string());
+    EXPECT_EQ(profile.GetString("TOPTEN", "Hero0", ""), "CODE");
+    EXPECT_EQ(profile.GetReadError(), CProfileError::None);
+
+    ASSERT_TRUE(profile.WriteInt("CONFIG", "PlaySound", 1));
+    EXPECT_EQ(ReadText(), "; the player's\r\n[TOPTEN]\r\nHero0=CODE\r\n[CONFIG]\r\nPlaySound=1\r\n");
+    std::ifstream in(seed, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), seeded);
+
+    // From then on the file itself counts, whatever becomes of the seed.
+    std::ofstream(seed, std::ios::binary | std::ios::trunc) << "[TOPTEN]\nHero0=OTHER\n";
+    EXPECT_EQ(profile.GetString("TOPTEN", "Hero0", ""), "CODE");
+    ASSERT_TRUE(profile.WriteString("TOPTEN", "Hero1", "NEW"));
+    EXPECT_EQ(profile.GetString("TOPTEN", "Hero0", ""), "CODE");
+
+    // A seed that is not there or cannot be read is no reason not to save.
+    fs::remove(m_path);
+    fs::remove(seed);
+    fs::create_directory(seed);
+    CIniProfile other(m_path.string(), seed.string());
+    EXPECT_EQ(other.GetReadError(), CProfileError::None);
+    ASSERT_TRUE(other.WriteInt("CONFIG", "PlaySound", 1));
+    EXPECT_EQ(ReadText(), "[CONFIG]\nPlaySound=1\n");
+}
+
 TEST_F(IniProfileTest, WritersOfDifferentSectionsDoNotUndoEachOther)
 {
     CIniProfile config(m_path.string());

@@ -132,6 +132,60 @@ TEST_F(PrivateProfile, ReadOnlyFileIsNeitherReplacedNorChanged)
     EXPECT_EQ(FilesInFolder(), 1);
 }
 
+// As on Linux: a portable copy reads the file beside it until its own file
+// exists, and the first save carries it over whole.
+TEST_F(PrivateProfile, ASeedIsReadUntilTheFileExistsAndCarriedOverByTheFirstSave)
+{
+    const std::wstring seed = m_folder + L"\\beside.ini";
+    const std::string seeded = "; mine\r\n[TOPTEN]\r\nHero0=CODE\r\n[CONFIG]\r\nPlaySound=0\r\n";
+    std::ofstream(seed.c_str(), std::ios::binary) << seeded;
+    CPrivateProfile profile(m_path, seed);
+    EXPECT_EQ(profile.GetString("TOPTEN", "Hero0", ""), "CODE");
+    ASSERT_TRUE(profile.WriteInt("CONFIG", "PlaySound", 1));
+    EXPECT_EQ(FileText(), "; mine\r\n[TOPTEN]\r\nHero0=CODE\r\n[CONFIG]\r\nPlaySound=1\r\n");
+    std::ofstream(seed.c_str(), std::ios::binary | std::ios::trunc) << "[TOPTEN]\r\nHero0=OTHER\r\n";
+    EXPECT_EQ(profile.GetString("TOPTEN", "Hero0", ""), "CODE");
+    DeleteFileW(seed.c_str());
+}
+
+// What stands at the lock file's name and cannot be opened is replaced by a
+// new lock file, so that it never blocks every save.
+TEST_F(PrivateProfile, ALockFileThatCannotBeUsedIsReplaced)
+{
+    const std::wstring lock = m_folder + L"\\.orvo.ini.lock";
+    const struct {
+        const char* pWhat;
+        void (*plant)(const std::wstring&);
+    } cases[] = {
+        {"a folder", [](const std::wstring& at) { CreateDirectoryW(at.c_str(), nullptr); }},
+        {"a read-only file",
+         [](const std::wstring& at) {
+             std::ofstream(at.c_str(), std::ios::binary) << "x";
+             SetFileAttributesW(at.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pWhat);
+        SetFileAttributesW(lock.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(lock.c_str());
+        RemoveDirectoryW(lock.c_str());
+        SetFileText("[CONFIG]\r\nPlaySound=0\r\n");
+        c.plant(lock);
+        CPrivateProfile profile(m_path);
+        EXPECT_TRUE(profile.WriteInt("CONFIG", "PlaySound", 1));
+        EXPECT_EQ(FileText(), "[CONFIG]\r\nPlaySound=1\r\n");
+        const DWORD attributes = GetFileAttributesW(lock.c_str());
+        EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+        // A read-only file that the system lets the game open all the same
+        // (Wine run by root) is a lock file as good as any and may stay.
+        EXPECT_FALSE(attributes & FILE_ATTRIBUTE_DIRECTORY);
+        // Nothing set aside is left behind.
+        EXPECT_EQ(FilesInFolder(), 1);
+        WIN32_FIND_DATAW data;
+        EXPECT_EQ(FindFirstFileW((lock + L".old-*").c_str(), &data), INVALID_HANDLE_VALUE);
+    }
+}
+
 // The same rule as on Linux: beyond 1 MiB the file is damaged, not
 // settings; it reads as empty and no write replaces it.
 TEST_F(PrivateProfile, OversizedFileReadsAsEmptyAndIsKept)

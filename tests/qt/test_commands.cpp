@@ -361,9 +361,11 @@ TEST_F(GameEndTest, AFailedSaveIsReportedWithItsReason)
                 EXPECT_EQ(pBox->icon(), QMessageBox::Warning);
                 EXPECT_EQ(pBox->parentWidget(), &m_started.Frame());
                 const QStringList lines = pBox->text().split('\n');
-                ASSERT_EQ(lines.size(), 2) << pBox->text().toStdString();
+                ASSERT_EQ(lines.size(), 3) << pBox->text().toStdString();
                 EXPECT_TRUE(lines[0].startsWith(QString::fromUtf8("英雄板无法保存")));
-                EXPECT_EQ(lines[1], QString::fromUtf8("设置文件是只读的。"));
+                EXPECT_TRUE(lines[1].startsWith(QString::fromUtf8("设置文件是只读的。")));
+                // The box names the file, so that the player can find it.
+                EXPECT_EQ(lines[2], QString::fromUtf8("设置文件：") + m_started.IniPath());
                 ASSERT_EQ(pBox->buttons().size(), 1);
                 pBox->buttons().front()->click();
             },

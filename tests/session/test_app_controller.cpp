@@ -974,15 +974,18 @@ TEST_F(AppControllerTest, TheSoundSwitchCarriesAPendingEntry)
 }
 
 // F3 on a file that cannot be read says so before the board, which then
-// shows no entry of the file's.
+// shows no entry of the file's; the notice names the file.
 TEST_F(AppControllerTest, TheTopTenTellsWhenTheFileCouldNotBeRead)
 {
     ASSERT_TRUE(Start());
     m_shell.profile.readError = CProfileError::NoPermission;
+    m_shell.profile.path = "/home/ann/.config/orvo/orvo.ini";
+    std::string where = TXT_SETTINGS_FILE_AT;
+    where.replace(where.find("%1"), 2, m_shell.profile.path);
     m_controller.OnCommand(ID_GAME_HEROES);
     EXPECT_EQ(m_shell.calls, (std::vector<std::string>{std::string("warning ") + ORVO_APP_TITLE + ": " +
                                                            TXT_HEROES_UNREADABLE + "\n" +
-                                                           TXT_SAVE_NO_PERMISSION,
+                                                           TXT_SAVE_NO_PERMISSION + "\n" + where,
                                                        "heroes"}));
     m_shell.profile.readError = CProfileError::None;
     m_shell.calls.clear();

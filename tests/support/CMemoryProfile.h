@@ -21,6 +21,10 @@ public:
     CProfileError readError = CProfileError::None;
     // Another game's turn, just before this one's update reads the file.
     std::function<void()> beforeUpdate;
+    // Where the file is said to be; empty as for a file without a place.
+    std::string path;
+
+    std::string Path() const override { return path; }
 
 protected:
     const SReading& Current() const override
