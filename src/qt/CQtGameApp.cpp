@@ -97,8 +97,15 @@ CAppShell::OtherInstance CQtGameApp::WakeOtherInstance()
                                                          : m_strInstanceName.toStdString();
     m_pInstance = std::make_unique<CSingleInstance>(name);
     m_pInstance->SetWakeHandler([this](const std::string& token) {
-        if (m_pMainWnd)
-            m_pMainWnd->Wake(QByteArray::fromStdString(token));
+        const QByteArray activation = QByteArray::fromStdString(token);
+        auto wake = [this, activation] {
+            if (m_pMainWnd)
+                m_pMainWnd->Wake(activation);
+        };
+        if (m_bInMove)
+            QMetaObject::invokeMethod(this, wake, Qt::QueuedConnection);
+        else
+            wake();
     });
     const OtherInstance found = m_pInstance->Claim();
     if (m_pInstance->IsListening()) {
@@ -108,6 +115,15 @@ CAppShell::OtherInstance CQtGameApp::WakeOtherInstance()
                 [this] { m_pInstance->OnReadable(); });
     }
     return found;
+}
+
+void CQtGameApp::AnswerOtherStarts()
+{
+    if (!m_pInstance || !m_pInstance->IsListening())
+        return;
+    m_bInMove = true;
+    m_pInstance->OnReadable();
+    m_bInMove = false;
 }
 
 CProfile* CQtGameApp::OpenProfile()

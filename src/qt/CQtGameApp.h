@@ -58,6 +58,7 @@ private:
 
     // CAppShell
     OtherInstance WakeOtherInstance() override;
+    void AnswerOtherStarts() override;
     CProfile* OpenProfile() override;
     CAppWindow* CreateMainWindow(CAppInput& input) override;
     void ShowNotice(NoticeKind kind, const std::string& caption, const std::string& text) override;
@@ -81,4 +82,6 @@ private:
     // Set once the system ends the game: no box or dialog may wait for an
     // answer any more.
     bool m_bEnding = false;
+    // While a move answers a later start: its wake waits for the loop.
+    bool m_bInMove = false;
 };

@@ -370,6 +370,8 @@ void CAppController::Paint()
 
 void CAppController::PlayEffect(std::uint16_t id)
 {
+    // With the sound on, the sounds pace the steps instead of the pauses.
+    m_shell.AnswerOtherStarts();
     m_session.PlayEffect(id);
 }
 
@@ -386,8 +388,10 @@ void CAppController::Pause(std::uint32_t ms)
     // A pause paces a step the player watches. While the window is not
     // shown (the first balls of a start fall before it is) there is
     // nothing to watch, and waiting would only delay the window.
-    if (m_pWindow && m_pWindow->IsShown())
+    if (m_pWindow && m_pWindow->IsShown()) {
+        m_shell.AnswerOtherStarts();
         m_pClock->Pause(ms);
+    }
 }
 
 std::uint32_t CAppController::GetTickCount()

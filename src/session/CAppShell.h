@@ -75,6 +75,12 @@ public:
     // None this start is now the one that later starts find. Any other
     // answer ends this start.
     virtual OtherInstance WakeOtherInstance() = 0;
+    // Called at each paced step of a move or a removal, which keep the
+    // event loop waiting for up to a few seconds: answers a later start
+    // that is asking meanwhile, without waiting and without drawing (the
+    // window comes forward once the move is over). A shell whose later
+    // starts wait longer than any move needs nothing here.
+    virtual void AnswerOtherStarts() {}
     // The settings file, kept by the shell for the whole run; null when it
     // cannot be placed anywhere: the game then plays without one.
     virtual CProfile* OpenProfile() = 0;

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -16,6 +17,8 @@
 
 #include "AppIdentity.h"
 #include "AppTestSupport.h"
+#include "BoardText.h"
+#include "CBoardGeometry.h"
 #include "CSingleInstance.h"
 #include "Texts.h"
 
@@ -109,6 +112,50 @@ TEST(SingleInstanceAppTest, SecondStartBringsTheRunningGameBack)
     EXPECT_EQ(SecondStart(started.InstanceName()), OtherInstance::Woken);
     EXPECT_TRUE(frame.isVisible());
     EXPECT_FALSE(frame.HasTrayIcon());
+}
+
+// The longest walk there is: a snake through the whole board, 48 steps of
+// 50 ms with the sound off, longer than a later start waits for an answer.
+// A start asking meanwhile is answered at once and the move goes on.
+TEST(SingleInstanceAppTest, ASecondStartDuringTheLongestMoveIsAnswered)
+{
+    CStartedApp started;
+    ASSERT_TRUE(started.Started());
+    started.Game().SetSound(false);
+    static const char* const kSnake[9] = {
+        "1........", "23456723.", ".........", ".34567234", ".........",
+        "45672345.", ".........", ".56723456", ".........",
+    };
+    SetBoard(started.Game(), kSnake);
+    QWidget* pBoard = started.Frame().ClientWidget();
+    const auto clickCell = [pBoard](int row, int col) {
+        QTest::mouseClick(pBoard, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(CBoardGeometry::CentreX(col), CBoardGeometry::CentreY(row)));
+    };
+    clickCell(1, 1);
+
+    std::atomic<bool> bAsking{false};
+    std::atomic<bool> bDecided{false};
+    OtherInstance result = OtherInstance::None;
+    std::thread second([&] {
+        CSingleInstance other(started.InstanceName().toStdString());
+        bAsking = true;
+        result = other.Claim();
+        bDecided = true;
+    });
+    while (!bAsking)
+        std::this_thread::yield();
+    const auto start = std::chrono::steady_clock::now();
+    clickCell(9, 9);
+    const auto moveTime = std::chrono::steady_clock::now() - start;
+    const bool bDecidedDuringTheMove = bDecided;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bDecided.load(); }, 20000));
+    second.join();
+
+    EXPECT_EQ(started.Game().Cell(9, 9), 1);
+    EXPECT_GE(moveTime, std::chrono::milliseconds(48 * 50));
+    EXPECT_TRUE(bDecidedDuringTheMove);
+    EXPECT_EQ(result, OtherInstance::Woken);
 }
 
 }  // namespace
