@@ -392,10 +392,19 @@ def scenario_play(desktop):
     orca.wait_said(re.compile("第1名，Orca，40分，20个球"), since)
     p.expect("Tab", "focus", "第2名，空")
     p.expect("Escape", "focus", r"第\d行第\d列")
+    # The rules take the focus and are read line by line, from the title
+    # line.
+    since = clock()
+    p.expect("F1", "rules", "游戏说明")
+    orca.wait_said(re.compile(r"Orvo \d+\.\d+"), since)
+    p.press("Down")
+    p.expect("Down", "rules", "玩法")
+    p.expect("Escape", "focus", r"第\d行第\d列")
     report(p)
     # A game without a cell walled in never had a chance of "no path".
     missing = {"edge", "new game", "sound", "hidden", "back", "pick up", "put down", "move",
-               "score", "fell", "game over", "game-over box", "top ten"} - p.kinds
+               "score", "fell", "game over", "game-over box", "top ten",
+               "rules"} - p.kinds
     check(not missing, "never heard: %s" % ", ".join(sorted(missing)))
     check(len(p.said) >= 30, "only %d outcomes spoken" % len(p.said))
 
