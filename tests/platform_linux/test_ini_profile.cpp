@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <cstdarg>
 #include <climits>
 #include <cstring>
 #include <csignal>
@@ -19,6 +22,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/inotify.h>
 #include <sys/syscall.h>
@@ -30,6 +35,28 @@
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+
+// While not zero, every record-lock request of this process fails with this
+// error, as on a file system that has no record locks (some network shares).
+std::atomic<int> g_nLockError{0};
+
+// Stands in front of the C library's fcntl for the whole test program.
+extern "C" int fcntl(int nFd, int nCommand, ...)
+{
+    va_list args;
+    va_start(args, nCommand);
+    void* pArgument = va_arg(args, void*);
+    va_end(args);
+    const int nError = g_nLockError.load();
+    if (nError != 0 && (nCommand == F_OFD_SETLK || nCommand == F_OFD_SETLKW ||
+                        nCommand == F_SETLK || nCommand == F_SETLKW)) {
+        errno = nError;
+        return -1;
+    }
+    using Fcntl = int (*)(int, int, ...);
+    static const auto s_real = reinterpret_cast<Fcntl>(::dlsym(RTLD_NEXT, "fcntl"));
+    return s_real(nFd, nCommand, pArgument);
+}
 
 namespace {
 
@@ -419,6 +446,32 @@ TEST_F(IniProfileTest, ALockHeldElsewhereMakesTheSaveWaitThenFail)
     ASSERT_TRUE(brief.IsHeld());
     EXPECT_TRUE(profile.WriteInt("CONFIG", "PlaySound", 2));
     EXPECT_EQ(ReadText(), "[CONFIG]\nPlaySound=2\n");
+}
+
+// A file system without record locks: the save goes on unlocked, works
+// and is told as working; so does the merge of the top ten.
+TEST_F(IniProfileTest, WithoutRecordLocksSavesStillWork)
+{
+    for (const int nError : {ENOLCK, EOPNOTSUPP, EINVAL}) {
+        SCOPED_TRACE(nError);
+        WriteText("[CONFIG]\nPlaySound=0\n");
+        CIniProfile profile(m_path.string());
+        g_nLockError = nError;
+        const bool bWritten = profile.WriteInt("CONFIG", "PlaySound", 1);
+        const CProfileError why = profile.GetLastWriteError();
+        std::string merged;
+        const bool bUpdated = profile.Update([&merged](const CIniText& text) {
+            merged = text.Text();
+            return std::optional<std::vector<CProfileEdit>>({{"TOPTEN", "Hero0", "CODE"}});
+        });
+        g_nLockError = 0;
+        EXPECT_TRUE(bWritten);
+        EXPECT_EQ(why, CProfileError::None);
+        EXPECT_TRUE(bUpdated);
+        EXPECT_EQ(profile.GetLastWriteError(), CProfileError::None);
+        EXPECT_EQ(merged, "[CONFIG]\nPlaySound=1\n");
+        EXPECT_EQ(ReadText(), "[CONFIG]\nPlaySound=1\n[TOPTEN]\nHero0=CODE\n");
+    }
 }
 
 // What an update writes is decided from the file as it is under the lock,
