@@ -400,11 +400,21 @@ def scenario_play(desktop):
     p.press("Down")
     p.expect("Down", "rules", "玩法")
     p.expect("Escape", "focus", r"第\d行第\d列")
+    # The About box, from the Help menu, reads its name, version and
+    # copyright as it opens. Alt and H one after the other: with Orca
+    # listening to the keys, the menu that Alt+H opens closes again.
+    p.expect("alt", "focus", r"游戏\(G\)")
+    p.expect("h", "focus", r"游戏说明\(G\)")
+    p.expect("Up", "focus", r"关于Orvo\(A\)")
+    text = p.expect("Return", "about", r"关于Orvo dialog")
+    for part in (r"Orvo \d+\.\d+ 版", r"版本号 \d+\.\d+", "版权所有"):
+        check(re.search(part, text), "the About box was read without %s: %r" % (part, text))
+    p.expect("Escape", "focus", r"第\d行第\d列")
     report(p)
     # A game without a cell walled in never had a chance of "no path".
     missing = {"edge", "new game", "sound", "hidden", "back", "pick up", "put down", "move",
                "score", "fell", "game over", "game-over box", "top ten",
-               "rules"} - p.kinds
+               "rules", "about"} - p.kinds
     check(not missing, "never heard: %s" % ", ".join(sorted(missing)))
     check(len(p.said) >= 30, "only %d outcomes spoken" % len(p.said))
 
