@@ -4,13 +4,10 @@
 #include <algorithm>
 #include <string_view>
 
-#include "CProfile.h"
-
 namespace {
 
 const char UTF8_BOM[] = "\xEF\xBB\xBF";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n' || c == '\0'; }
 
 // Names compare without regard to the case of ASCII letters.
@@ -58,7 +55,7 @@ void CIniText::Index()
                         ? end + 2
                         : std::min(end + 1, n);
         std::size_t q = p;
-        while (q < end && IsBlank(m_text[q]))
+        while (q < end && CIniText::IsBlank(m_text[q]))
             ++q;
         // Searches stay within the line: a long file of broken lines must
         // not cost a scan to its end for each of them.
@@ -68,7 +65,7 @@ void CIniText::Index()
                                             m_text.begin());
         };
         auto trimmedEnd = [&](std::size_t from, std::size_t to) {
-            while (to > from && IsBlank(m_text[to - 1]))
+            while (to > from && CIniText::IsBlank(m_text[to - 1]))
                 --to;
             return to;
         };
@@ -79,7 +76,7 @@ void CIniText::Index()
             const std::size_t close = FindIn(']', q + 1, end);
             if (close < end) {
                 line.nameBegin = q + 1;
-                while (line.nameBegin < close && IsBlank(m_text[line.nameBegin]))
+                while (line.nameBegin < close && CIniText::IsBlank(m_text[line.nameBegin]))
                     ++line.nameBegin;
                 line.nameEnd = trimmedEnd(line.nameBegin, close);
                 nSection = static_cast<int>(m_sections.size());
@@ -96,7 +93,7 @@ void CIniText::Index()
                 line.nameBegin = q;
                 line.nameEnd = trimmedEnd(q, eq);
                 line.valueBegin = eq + 1;
-                while (line.valueBegin < end && IsBlank(m_text[line.valueBegin]))
+                while (line.valueBegin < end && CIniText::IsBlank(m_text[line.valueBegin]))
                     ++line.valueBegin;
                 line.valueEnd = trimmedEnd(line.valueBegin, end);
                 if (line.nameEnd > line.nameBegin)

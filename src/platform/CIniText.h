@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-struct CProfileEdit;
+#include "CProfileEdit.h"
 
 // A settings file's bytes, read and edited line by line. An edit changes the
 // line of its key (or adds one, or removes it) and not one other byte: the
@@ -29,6 +29,9 @@ public:
     explicit CIniText(std::string text);
 
     const std::string& Text() const { return m_text; }
+
+    // What the file counts as a blank around names and values.
+    static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
     // The value of the key, blanks trimmed, as it stands in the file.
     std::optional<std::string> Find(const std::string& section, const std::string& key) const;

@@ -7,52 +7,13 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-bool HasLineBreakOrNul(const std::string& text)
-{
-    return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
-}
-
-// A name read back must be the name written: no surrounding blanks, which
-// a reader trims, and nothing that would end the line.
-bool IsNameStorable(const std::string& name)
-{
-    return !name.empty() && !IsBlank(name.front()) && !IsBlank(name.back()) &&
-           !HasLineBreakOrNul(name);
-}
-
-}  // namespace
-
-// A value in one pair of quotes, single or double, reads without them, as
-// the Windows profile functions read it (a file a player edited by hand, or
-// one another program wrote, may hold Key="1").
-bool CProfileEdit::IsQuoted(const std::string& value)
-{
-    return value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-           value.back() == value.front();
-}
-
-bool CProfileEdit::IsStorable() const
-{
-    if (!IsNameStorable(section) || section.find(']') != std::string::npos)
-        return false;
-    // A key must not read as a comment, a section header or a value.
-    if (!IsNameStorable(key) || key.find('=') != std::string::npos ||
-        std::string(";#[").find(key.front()) != std::string::npos)
-        return false;
-    return !value || (!HasLineBreakOrNul(*value) && !IsQuoted(*value));
-}
-
-namespace {
-
 // How a settings value reads as a number: blanks, a sign, then decimal
 // digits for as long as they last, accumulated modulo 2^32, so that a
 // hand-edited "12 balls" still reads as 12.
 int ParseLeadingInt(const std::string& text)
 {
     std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
+    while (i < text.size() && CIniText::IsBlank(text[i]))
         ++i;
     bool bNegative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))

@@ -8,21 +8,7 @@
 #include <vector>
 
 #include "CIniText.h"
-
-// One change to a settings file: set section/key to value, or remove the key
-// when value is empty (std::nullopt).
-struct CProfileEdit {
-    std::string section;
-    std::string key;
-    std::optional<std::string> value;
-
-    // Whether a settings file can carry the edit so that it reads back as
-    // written: anything else would come back as another section, key or
-    // comment, shorn of its quotes, or not at all.
-    bool IsStorable() const;
-    // Whether a value stands in one pair of quotes, which reading removes.
-    static bool IsQuoted(const std::string& value);
-};
+#include "CProfileEdit.h"
 
 // Why the file could not be read or written, in terms the player can act on.
 enum class CProfileError {

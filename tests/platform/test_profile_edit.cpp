@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "CProfile.h"
+#include "CProfileEdit.h"
 
 namespace {
 
