@@ -184,6 +184,7 @@ class ReaderDesktop(LinuxDesktop):
 
 
 CELL = "第%d行第%d列"
+CELL_PATTERN = r"第\d行第\d列"
 
 
 class Player:
@@ -207,6 +208,23 @@ class Player:
         delay, text = self.orca.wait_said(re.compile(pattern), since)
         self.note(kind, delay)
         return text
+
+    def close_box(self):
+        """Esc closes the dialog in front, and the focused cell is spoken
+        again. On a loaded machine an Esc sent while the window manager is
+        still handing the dialog the focus may go nowhere: the player would
+        press it again, and so does this, once. Had the first Esc closed the
+        dialog without the cell being spoken, the second would hide the game
+        and the cell would still not be heard."""
+        since = clock()
+        self.press("Escape")
+        try:
+            delay, _ = self.orca.wait_said(re.compile(CELL_PATTERN), since, 5)
+        except TimedOut:
+            print("Esc did not close the box in 5 s; once more")
+            self.press("Escape")
+            delay, _ = self.orca.wait_said(re.compile(CELL_PATTERN), since)
+        self.note("focus", delay)
 
     def note(self, kind, delay):
         self.kinds.add(kind)
@@ -391,7 +409,7 @@ def scenario_play(desktop):
     p.expect("F3", "top ten", "英雄板")
     orca.wait_said(re.compile("第1名，Orca，40分，20个球"), since)
     p.expect("Tab", "focus", "第2名，空")
-    p.expect("Escape", "focus", r"第\d行第\d列")
+    p.close_box()
     # The rules take the focus and are read line by line, from the title
     # line.
     since = clock()
@@ -399,7 +417,7 @@ def scenario_play(desktop):
     orca.wait_said(re.compile(r"Orvo \d+\.\d+"), since)
     p.press("Down")
     p.expect("Down", "rules", "玩法")
-    p.expect("Escape", "focus", r"第\d行第\d列")
+    p.close_box()
     # The About box, from the Help menu, reads its name, version and
     # copyright as it opens. Alt and H one after the other: with Orca
     # listening to the keys, the menu that Alt+H opens closes again.
@@ -409,7 +427,7 @@ def scenario_play(desktop):
     text = p.expect("Return", "about", r"关于Orvo dialog")
     for part in (r"Orvo \d+\.\d+ 版", r"版本号 \d+\.\d+", "版权所有"):
         check(re.search(part, text), "the About box was read without %s: %r" % (part, text))
-    p.expect("Escape", "focus", r"第\d行第\d列")
+    p.close_box()
     report(p)
     # A game without a cell walled in never had a chance of "no path".
     missing = {"edge", "new game", "sound", "hidden", "back", "pick up", "put down", "move",
