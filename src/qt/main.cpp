@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "CCommandLine.h"
@@ -40,8 +41,20 @@ int main(int argc, char* argv[])
     displayGuard.reset();
     CQtGameApp::SetUpApplication();
 
-    CQtGameApp app;
-    if (!app.InitInstance())
-        return app.ExitCode();
-    return application.exec();
+    int nExitCode = 0;
+    {
+        CQtGameApp app;
+        nExitCode = app.InitInstance() ? application.exec() : app.ExitCode();
+    }
+    // Everything of the game's own is put away now: the settings saved, the
+    // meeting socket removed, the window gone. Qt 6.4's Wayland client can
+    // hang for good while it takes its connection down (the main thread
+    // waits for its event thread, which waits for a read that never comes),
+    // about one close in twenty-five: the player would be left with a
+    // process that never ends. The system closes the connection as well.
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        std::fflush(nullptr);
+        std::_Exit(nExitCode);
+    }
+    return nExitCode;
 }
