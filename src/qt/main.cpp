@@ -50,8 +50,8 @@ int main(int argc, char* argv[])
     // meeting socket removed, the window gone. Qt 6.4's Wayland client can
     // hang for good while it takes its connection down (the main thread
     // waits for its event thread, which waits for a read that never comes),
-    // about one close in twenty-five: the player would be left with a
-    // process that never ends. The system closes the connection as well.
+    // now and then: the player would be left with a process that never
+    // ends. The system closes the connection as well.
     if (QGuiApplication::platformName() == QLatin1String("wayland")) {
         std::fflush(nullptr);
         std::_Exit(nExitCode);
