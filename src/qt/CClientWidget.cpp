@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "CAppInput.h"
-#include "CBoardAccessible.h"
+#include "CClientAccessible.h"
 #include "CDC.h"
 #include "CStartupProbe.h"
 

@@ -111,7 +111,7 @@ void CBoardReader::Begin(int row, int col)
     m_targetCol = col;
 }
 
-std::string CBoardReader::End()
+void CBoardReader::End()
 {
     const CState& before = m_before;
     const CState after = Now();
@@ -127,7 +127,7 @@ std::string CBoardReader::End()
             bMoved = true;
             said += Fill(TXT_READ_SAID_MOVED, {BallName(colour), Num(before.selRow), Num(before.selCol),
                                                Num(m_targetRow), Num(m_targetCol)});
-        } else if (after.selected) {
+        } else {
             said += Fill(TXT_READ_SAID_NO_PATH, {Num(m_targetRow), Num(m_targetCol)});
         }
     }
@@ -171,7 +171,6 @@ std::string CBoardReader::End()
     m_targetRow = m_targetCol = 0;
     if (!said.empty())
         Say(said);
-    return said;
 }
 
 void CBoardReader::Say(const std::string& sentence)

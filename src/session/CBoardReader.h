@@ -20,7 +20,7 @@ class CGameSession;
 //     CBoardReader reader(session);
 //     reader.Begin(9, 9);             // a click on row 9, column 9 follows
 //     session.Game().OnClick(...);
-//     tell(reader.End());             // "", or what the click did
+//     reader.End();                   // Outcome() says what the click did
 class CBoardReader {
 public:
     explicit CBoardReader(const CGameSession& session);
@@ -39,9 +39,9 @@ public:
     // and the cell the input aims at (row 0 for none: a right click, a key
     // that only moves the focus, a command).
     void Begin(int row = 0, int col = 0);
-    // After it: what changed, in sentences, which Outcome() keeps until the
-    // next input that changes something; empty when nothing changed.
-    std::string End();
+    // After it: what changed, in sentences, goes to Outcome(), which keeps
+    // it until the next input that changes something.
+    void End();
     const std::string& Outcome() const { return m_outcome; }
     // How many outcomes have been told: a new one may say what the last said.
     int OutcomeCount() const { return m_nOutcomes; }

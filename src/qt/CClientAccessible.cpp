@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "CBoardAccessible.h"
+#include "CClientAccessible.h"
 
 #include <QAccessibleTableInterface>
 #include <QPointer>
