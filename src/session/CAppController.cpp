@@ -370,7 +370,9 @@ void CAppController::Paint()
 
 void CAppController::PlayEffect(std::uint16_t id)
 {
-    // With the sound on, the sounds pace the steps instead of the pauses.
+    // Every paced step of a move or a fall plays its sound first (the
+    // sound or, with it off, a pause then paces it): a later start asking
+    // meanwhile is answered here, once a step.
     m_shell.AnswerOtherStarts();
     m_session.PlayEffect(id);
 }
@@ -388,10 +390,8 @@ void CAppController::Pause(std::uint32_t ms)
     // A pause paces a step the player watches. While the window is not
     // shown (the first balls of a start fall before it is) there is
     // nothing to watch, and waiting would only delay the window.
-    if (m_pWindow && m_pWindow->IsShown()) {
-        m_shell.AnswerOtherStarts();
+    if (m_pWindow && m_pWindow->IsShown())
         m_pClock->Pause(ms);
-    }
 }
 
 std::uint32_t CAppController::GetTickCount()
