@@ -52,7 +52,9 @@ const std::set<std::string>& KnownLines()
         "pause",  "timer", "enter",    "ask",   "notice", "count",  "selected",
         "row",    "heroes", "hero",    "code",  "decoded", "refused",
         // The keyboard's focus, which only the focus command prints.
-        "focus"};
+        "focus",
+        // What a screen reader was told last, and the boxes shown since.
+        "said", "told", "line"};
     return known;
 }
 

@@ -246,10 +246,9 @@ void CGame::OnRightClick()
     m_bSelected = false;
 }
 
-void CGame::OnClick(std::int32_t x, std::int32_t y)
+void CGame::OnClick(std::int32_t row, std::int32_t col)
 {
-    std::int32_t row = 0, col = 0;
-    if (!CBoardGeometry::CellAt(x, y, row, col))
+    if (row < 1 || row > CBoardGeometry::kCells || col < 1 || col > CBoardGeometry::kCells)
         return;
 
     if (At(row, col) != CELL_EMPTY) {

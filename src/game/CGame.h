@@ -32,8 +32,9 @@ public:
 
     // Turns and commands.
     void NewGame();
-    // A left click at (x, y) in client pixels; outside the squares it does nothing.
-    void OnClick(std::int32_t x, std::int32_t y);
+    // A left click on the square of row, col (1..9); any other cell
+    // (0 for a click off the squares) does nothing.
+    void OnClick(std::int32_t row, std::int32_t col);
     // A right click anywhere drops the selection.
     void OnRightClick();
     void OnBlinkTimer();

@@ -15,9 +15,25 @@ CAppController::CAppController(CAppShell& shell, CSoundPlayer& player)
 {
 }
 
+CAppController::CAppController(CAppShell& shell) : m_shell(shell), m_session(*this, *this)
+{
+}
+
 CAppController::~CAppController() = default;
 
 bool CAppController::InitInstance()
+{
+    if (!Open())
+        return false;
+    // The first three balls fall while the window is still hidden.
+    Game().NewGame();
+    m_reader.Clear();
+    Publish();
+    m_pWindow->Show();
+    return true;
+}
+
+bool CAppController::Open()
 {
     switch (m_shell.WakeOtherInstance()) {
     case CAppShell::OtherInstance::None:
@@ -40,12 +56,7 @@ bool CAppController::InitInstance()
         return false;
     }
     m_pWindow->SetSoundChecked(Game().IsSoundOn());
-    m_session.View().Attach(&m_pWindow->ClientWindow());
-    // The first three balls fall while the window is still hidden.
-    Game().NewGame();
-    m_reader.Clear();
-    Publish();
-    m_pWindow->Show();
+    m_session.View().Attach(m_pWindow->IsReadOnDemand() ? nullptr : &m_pWindow->ClientWindow());
     return true;
 }
 
@@ -71,40 +82,55 @@ void CAppController::OnPaint(CDC& dc)
     m_session.View().Paint(dc, Game());
 }
 
-bool CAppController::ToClientPixels(int nScale, int& x, int& y)
+void CAppController::PaintAsShown(CDC& dc) const
+{
+    m_session.View().PaintAsShown(dc);
+}
+
+bool CAppController::CellAt(int nScale, int x, int y, int& row, int& col)
 {
     // A press made in the client area and released elsewhere belongs to
     // whatever lies under the pointer, not to the board.
     if (nScale < 1 || x < 0 || y < 0 || x >= CClientWindow::kWidth * nScale ||
         y >= CClientWindow::kHeight * nScale)
         return false;
-    x /= nScale;
-    y /= nScale;
+    row = 0;
+    col = 0;
+    CBoardGeometry::CellAt(x / nScale, y / nScale, row, col);
     return true;
 }
 
-bool CAppController::ClientPoint(int& x, int& y) const
+bool CAppController::ClientCell(int x, int y, int& row, int& col) const
 {
-    return ToClientPixels(m_pWindow ? m_pWindow->Scale() : 1, x, y);
+    return CellAt(m_pWindow ? m_pWindow->Scale() : 1, x, y, row, col);
 }
 
 void CAppController::OnClick(int x, int y)
 {
-    if (!ClientPoint(x, y))
-        return;
-    m_session.OnMouse();
     int row = 0;
     int col = 0;
-    CBoardGeometry::CellAt(x, y, row, col);
-    m_reader.Begin(row, col);
-    Game().OnClick(x, y);
-    Tell();
+    if (ClientCell(x, y, row, col))
+        OnClickCell(row, col);
 }
 
 void CAppController::OnRightClick(int x, int y)
 {
-    if (!ClientPoint(x, y))
-        return;
+    int row = 0;
+    int col = 0;
+    if (ClientCell(x, y, row, col))
+        OnRightClickClient();
+}
+
+void CAppController::OnClickCell(int row, int col)
+{
+    m_session.OnMouse();
+    m_reader.Begin(row, col);
+    Game().OnClick(row, col);
+    Tell();
+}
+
+void CAppController::OnRightClickClient()
+{
     m_session.OnMouse();
     m_reader.Begin();
     Game().OnRightClick();
@@ -143,9 +169,10 @@ void CAppController::Tell()
 
 void CAppController::Publish()
 {
+    if (!m_pWindow || m_pWindow->IsReadOnDemand())
+        return;
     const CBoardReader::CChange change = m_reader.TakeChange();
-    if (m_pWindow)
-        m_pWindow->OnReadingChanged(m_reader, change);
+    m_pWindow->OnReadingChanged(m_reader, change);
 }
 
 void CAppController::OnHiding()
@@ -345,31 +372,43 @@ std::string CAppController::SaveFailureReason(CProfileError why)
 
 void CAppController::DrawCell(int row, int col, std::uint8_t value)
 {
+    if (m_pRecorder)
+        m_pRecorder->DrawCell(row, col, value);
     m_session.Drawing().DrawCell(row, col, value);
 }
 
 void CAppController::Push(std::uint8_t colour)
 {
+    if (m_pRecorder)
+        m_pRecorder->Push(colour);
     m_session.Drawing().Push(colour);
 }
 
 void CAppController::SetBallsValue(int value)
 {
+    if (m_pRecorder)
+        m_pRecorder->SetBallsValue(value);
     m_session.Drawing().SetBallsValue(value);
 }
 
 void CAppController::SetScoreValue(int value)
 {
+    if (m_pRecorder)
+        m_pRecorder->SetScoreValue(value);
     m_session.Drawing().SetScoreValue(value);
 }
 
 void CAppController::Paint()
 {
+    if (m_pRecorder)
+        m_pRecorder->Paint();
     m_session.Drawing().Paint();
 }
 
 void CAppController::PlayEffect(std::uint16_t id)
 {
+    if (m_pRecorder)
+        m_pRecorder->PlayEffect(id);
     // Every paced step of a move or a fall plays its sound first (the
     // sound or, with it off, a pause then paces it): a later start asking
     // meanwhile is answered here, once a step.
@@ -379,6 +418,8 @@ void CAppController::PlayEffect(std::uint16_t id)
 
 bool CAppController::TryEnter(int balls, int score)
 {
+    if (m_pRecorder)
+        m_pRecorder->TryEnter(balls, score);
     // The game is over: told now, before the fanfare and the boxes, and
     // not again once the input that ended it returns.
     Tell();
@@ -390,6 +431,8 @@ void CAppController::Pause(std::uint32_t ms)
     // A pause paces a step the player watches. While the window is not
     // shown (the first balls of a start fall before it is) there is
     // nothing to watch, and waiting would only delay the window.
+    if (m_pRecorder)
+        m_pRecorder->Pause(ms);
     if (m_pWindow && m_pWindow->IsShown())
         m_pClock->Pause(ms);
 }
@@ -399,25 +442,45 @@ std::uint32_t CAppController::GetTickCount()
     return m_pClock->GetTickCount();
 }
 
+void CAppController::OnSeedRandom(std::uint32_t seed)
+{
+    if (m_pRecorder)
+        m_pRecorder->OnSeedRandom(seed);
+}
+
 void CAppController::StartBlinkTimer()
 {
+    if (m_pRecorder)
+        m_pRecorder->StartBlinkTimer();
     if (m_pWindow)
         m_pWindow->StartBlinkTimer(BLINK_INTERVAL_MS);
 }
 
 void CAppController::StopBlinkTimer()
 {
+    if (m_pRecorder)
+        m_pRecorder->StopBlinkTimer();
     if (m_pWindow)
         m_pWindow->StopBlinkTimer();
 }
 
 void CAppController::ShowGameOver()
 {
+    if (m_pRecorder)
+        m_pRecorder->ShowGameOver();
     m_shell.ShowNotice(CAppShell::NoticeKind::Information, TXT_NOTICE_CAPTION, TXT_GAME_OVER);
 }
 
 bool CAppController::AskName(std::string& name)
 {
+    switch (m_shell.AnswerNameFromScript(name)) {
+    case CAppShell::ScriptedAnswer::Ok:
+        return true;
+    case CAppShell::ScriptedAnswer::Cancel:
+        return false;
+    case CAppShell::ScriptedAnswer::NoScript:
+        break;
+    }
     // The dialog shows and returns UTF-8; the list keeps GBK.
     std::string typed = CGbk::GbkToUtf8(name);
     for (;;) {

@@ -27,6 +27,8 @@ class CAppController final : public CAppInput, public CGameOutput, public CHeroP
 public:
     // Both must outlive the controller.
     CAppController(CAppShell& shell, CSoundPlayer& player);
+    // Without sound: every effect is silent.
+    explicit CAppController(CAppShell& shell);
     ~CAppController() override;
     CAppController(const CAppController&) = delete;
     CAppController& operator=(const CAppController&) = delete;
@@ -34,11 +36,15 @@ public:
     CGame& Game() { return m_session.Game(); }
     const CGame& Game() const { return m_session.Game(); }
     CHeroList& Heroes() { return m_session.Heroes(); }
+    CGameSession& Session() { return m_session; }
     const CGameSession& Session() const { return m_session; }
     const CBoardReader& Reader() const { return m_reader; }
 
     // A test's clock, which must outlive the controller.
     void SetClock(const CTickClock& clock) { m_pClock = &clock; }
+    // Hears each of the engine's calls before the controller acts on it
+    // (orvo-trace prints them); what it answers is not used. Null: none.
+    void SetRecorder(CGameOutput* pRecorder) { m_pRecorder = pRecorder; }
 
     // The start: false when the program must end at once with ExitCode().
     // That is when another instance runs (it has been woken, or found not
@@ -47,6 +53,11 @@ public:
     // file without a place leaves the game to play unsaved, which the first
     // save tells.
     bool InitInstance();
+    // The start up to the first game: the instance check, the settings and
+    // the hidden window, as InitInstance makes them, with the engine still
+    // as constructed. For a front end whose script deals the first game
+    // (orvo-trace); false as for InitInstance.
+    bool Open();
     int ExitCode() const { return m_nExitCode; }
     static constexpr int kExitNoAnswer = 1;
     static constexpr int kExitNoWindow = 1;
@@ -75,10 +86,18 @@ public:
     void OnGameSound();
     void OnGameHeroes();
 
-    // A release at (x, y) in device pixels, nScale of them to a client
-    // pixel: true, with (x, y) turned into client pixels, when it lies in
-    // the client area.
-    static bool ToClientPixels(int nScale, int& x, int& y);
+    // The board's input in cells: a left click in the client area on the
+    // square of row, col (1..9), or off the squares with row 0; a right
+    // click anywhere in it.
+    void OnClickCell(int row, int col);
+    void OnRightClickClient();
+    // The one place where a release at (x, y) in device pixels, nScale of
+    // them to a client pixel, becomes a cell: false outside the client
+    // area; row and col 0 in it but off the squares.
+    static bool CellAt(int nScale, int x, int y, int& row, int& col);
+    // The client area as the engine's calls have left it, over the
+    // background: for a window that is drawn only when it is read.
+    void PaintAsShown(CDC& dc) const;
     // Why a typed name cannot be kept; empty when it can.
     static std::string NameRefusal(CHeroRecord::NameFit fit);
     // The second line of the notice for a top-ten list that was not saved.
@@ -93,6 +112,7 @@ public:
     void PlayEffect(std::uint16_t id) override;
     void Pause(std::uint32_t ms) override;
     std::uint32_t GetTickCount() override;
+    void OnSeedRandom(std::uint32_t seed) override;
     void StartBlinkTimer() override;
     void StopBlinkTimer() override;
     void ShowGameOver() override;
@@ -123,8 +143,8 @@ private:
     void Tell();
     // What changed since the window was last told, to the window.
     void Publish();
-    // The window's release point in client pixels; false outside.
-    bool ClientPoint(int& x, int& y) const;
+    // The window's release point as a cell; false outside the client area.
+    bool ClientCell(int x, int y, int& row, int& col) const;
 
     CAppShell& m_shell;
     CNoProfile m_noProfile;
@@ -134,6 +154,7 @@ private:
     CAppWindow* m_pWindow = nullptr;
     CTickClock m_clock;
     const CTickClock* m_pClock = &m_clock;
+    CGameOutput* m_pRecorder = nullptr;
     int m_nExitCode = 0;
     // Set while the entries are saved at an end that no box may hold up.
     bool m_bEndingQuietly = false;

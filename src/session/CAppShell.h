@@ -29,6 +29,11 @@ public:
     virtual void StartBlinkTimer(unsigned nIntervalMs) = 0;
     virtual void StopBlinkTimer() = 0;
     virtual void SetSoundChecked(bool bOn) = 0;
+    // True for a window that is looked at only now and then (orvo-trace's):
+    // the game then neither draws on it nor tells it what changed; it asks
+    // CAppController::PaintAsShown for the picture, and the reader for the
+    // last outcome, when it is read.
+    virtual bool IsReadOnDemand() const { return false; }
     // What a screen reader may read of the client area has changed (a
     // cell, a counter, the preview, the focus, the last input's outcome):
     // reader says what it is now, and stays valid while the window lives;
@@ -95,6 +100,16 @@ public:
     // The modal name dialog, preset with name; true on OK with the text as
     // typed, which may still be refused: the caller tells why and asks again.
     virtual bool AskName(std::string& name) = 0;
+    // A shell whose name dialog is a script (orvo-trace) answers here, in
+    // the list's own bytes, which are taken as they are, beyond the name
+    // rule: Ok with name set, or Cancel. NoScript: a player types the name
+    // into AskName's dialog.
+    enum class ScriptedAnswer { NoScript, Ok, Cancel };
+    virtual ScriptedAnswer AnswerNameFromScript(std::string& name)
+    {
+        static_cast<void>(name);
+        return ScriptedAnswer::NoScript;
+    }
     virtual void ShowHeroBoard(const CHeroList& heroes) = 0;
     virtual void ShowRules(const std::string& text) = 0;
     virtual void ShowAbout() = 0;

@@ -52,7 +52,7 @@ void CGameSession::OnKey(CKey key)
         if (!m_bFocusShown)
             MoveFocus(0, 0);
         else
-            m_game.OnClick(CBoardGeometry::CentreX(m_focusCol), CBoardGeometry::CentreY(m_focusRow));
+            m_game.OnClick(m_focusRow, m_focusCol);
         return;
     case CKey::Backspace:
     case CKey::Delete:
@@ -127,9 +127,14 @@ void CGameSession::PlayEffect(std::uint16_t id)
 
 void CGameSession::LoadSettings(CProfile& profile)
 {
-    m_pProfile = &profile;
     m_game.SetSound(profile.GetInt(kConfigSection, kSoundKey, 0) != 0);
-    m_heroes.SetProfile(&profile);
+    UseProfile(&profile);
+}
+
+void CGameSession::UseProfile(CProfile* pProfile)
+{
+    m_pProfile = pProfile;
+    m_heroes.SetProfile(pProfile);
     m_heroes.Load();
 }
 

@@ -32,6 +32,7 @@ public:
     const CGame& Game() const { return m_game; }
     CHeroList& Heroes() { return m_heroes; }
     CGameView& View() { return m_view; }
+    const CGameView& View() const { return m_view; }
     // Where the binding sends the engine's drawing calls.
     CViewOutput& Drawing() { return m_drawing; }
 
@@ -63,6 +64,10 @@ public:
     // switch and the top-ten list are read from it here and written back
     // the moment they change.
     void LoadSettings(CProfile& profile);
+    // The top-ten list alone from pProfile, read now; the sound switch
+    // stays as it is. Null: the list lives in memory alone, and saving
+    // writes and tells nothing.
+    void UseProfile(CProfile* pProfile);
     // The settings file given to LoadSettings; null before.
     const CProfile* Profile() const { return m_pProfile; }
     // Flips the sound switch and writes it at once; switching the sound on

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "CBoardPanel.h"
 
+#include "CGame.h"
+
 void CBoardPanel::Draw(CDC& dc) const
 {
     DrawFrame(dc);
@@ -16,6 +18,10 @@ void CBoardPanel::Draw(CDC& dc) const
 
 void CBoardPanel::DrawCell(std::int32_t row, std::int32_t col, std::uint8_t value)
 {
+    // Only a playable cell is kept: the engine never draws another while
+    // its blink timer runs only with a ball selected.
+    if (row >= 1 && row <= CBoardGeometry::kCells && col >= 1 && col <= CBoardGeometry::kCells)
+        m_shown[row - 1][col - 1] = value;
     DrawNow([&](CDC& dc) {
         const std::int32_t x = BallX(col), y = BallY(row);
         if (value != 0) {
@@ -43,4 +49,28 @@ void CBoardPanel::SetFocus(std::int32_t row, std::int32_t col)
     });
     m_focusRow = row;
     m_focusCol = col;
+}
+
+void CBoardPanel::Remember(const CGame& game)
+{
+    for (std::int32_t row = 1; row <= CBoardGeometry::kCells; ++row)
+        for (std::int32_t col = 1; col <= CBoardGeometry::kCells; ++col)
+            m_shown[row - 1][col - 1] = game.Cell(row, col);
+}
+
+void CBoardPanel::DrawAsShown(CDC& dc) const
+{
+    Draw(dc);
+    // A ball only ever changes its disc, and an empty cell is its square's
+    // grey: each cell's last value is all that its ball area shows.
+    for (std::int32_t row = 1; row <= CBoardGeometry::kCells; ++row)
+        for (std::int32_t col = 1; col <= CBoardGeometry::kCells; ++col)
+            if (m_shown[row - 1][col - 1] != CELL_EMPTY)
+                DrawBall(dc, BallX(col), BallY(row), m_shown[row - 1][col - 1]);
+}
+
+void CBoardPanel::DrawFocus(CDC& dc) const
+{
+    dc.SetViewportOrg(m_x, m_y);
+    XorFocus(dc, m_focusRow, m_focusCol);
 }

@@ -6,6 +6,8 @@
 #include "CBoardGeometry.h"
 #include "CPanel.h"
 
+class CGame;
+
 // The 9 x 9 board: squares of 32 x 32 pixels in two greys, each with a
 // raised edge, and a ball in the middle of each occupied square. The panel
 // is the board's squares (CBoardGeometry) ringed by its sunken frame.
@@ -22,6 +24,13 @@ public:
     void Draw(CDC& dc) const;
     // Shows one cell (row, col 1..9; value 0 or a colour) on the window at once.
     void DrawCell(std::int32_t row, std::int32_t col, std::uint8_t value);
+    // What a whole paint of the board shows: the cells as the game holds them.
+    void Remember(const CGame& game);
+    // The board exactly as the last paint and the calls since left it on
+    // the window: Draw, then each cell as last shown.
+    void DrawAsShown(CDC& dc) const;
+    // The focus frame alone, as it shows on a window nothing has painted yet.
+    void DrawFocus(CDC& dc) const;
 
     // The keyboard's focus: a dotted frame on the pixel ring between a
     // square's raised edge and its ball, which neither DrawCell nor a ball
@@ -58,4 +67,6 @@ private:
 
     std::int32_t m_focusRow = 0;
     std::int32_t m_focusCol = 0;
+    // What each cell shows (0 empty), as drawn; row and column from 0.
+    std::uint8_t m_shown[CBoardGeometry::kCells][CBoardGeometry::kCells] = {};
 };

@@ -77,7 +77,32 @@ void CCounterPanel::SetValue(std::int32_t value)
     if (value == m_nValue)
         return;
     m_nValue = value;
+    RememberNumber();
     // The field is not refilled: totals only grow within a game, and a new
     // game repaints everything.
     DrawNow([this](CDC& dc) { DrawNumber(dc); });
+}
+
+void CCounterPanel::RememberNumber()
+{
+    std::int32_t v = m_nValue;
+    int place = 0;
+    do {
+        m_shownPlaces[place++] = v % 10;
+        v /= 10;
+    } while (v != 0);
+    m_nShownPlaces = std::max(m_nShownPlaces, place);
+}
+
+void CCounterPanel::Remember()
+{
+    m_nShownPlaces = 0;
+    RememberNumber();
+}
+
+void CCounterPanel::DrawAsShown(CDC& dc) const
+{
+    DrawFrame(dc);
+    for (int place = 0; place < m_nShownPlaces; ++place)
+        DrawDigit(dc, kLastDigitX - place * kDigitPitch, kDigitY, m_shownPlaces[place]);
 }

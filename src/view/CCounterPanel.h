@@ -24,9 +24,22 @@ public:
     static void DrawDigit(CDC& dc, std::int32_t x, std::int32_t y, std::int32_t index);
     // Shows value on the window at once, unless it is already shown.
     void SetValue(std::int32_t value);
+    // What a whole paint shows: the frame and the value's digits alone.
+    void Remember();
+    // The counter as the last paint and the values shown since left it:
+    // each digit place shows the digit last drawn there.
+    void DrawAsShown(CDC& dc) const;
 
     std::int32_t Value() const { return m_nValue; }
 
 private:
+    // Notes the digits DrawNumber draws of m_nValue.
+    void RememberNumber();
+
     std::int32_t m_nValue = 0;
+    // Pattern index shown at each place from the units leftwards, for the
+    // first m_nShownPlaces places; the field's grey beyond them.
+    static constexpr int kPlaces = 10;  // digits of the widest 32-bit value
+    std::int32_t m_shownPlaces[kPlaces] = {};
+    int m_nShownPlaces = 0;
 };

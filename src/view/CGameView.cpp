@@ -62,9 +62,29 @@ void CGameView::Paint(CDC& dc, const CGame& game) const
 
 void CGameView::PaintNow(const CGame& game)
 {
+    m_bPainted = true;
+    m_boardPanel.Remember(game);
+    std::uint8_t next[3];
+    for (int i = 0; i < 3; ++i)
+        next[i] = game.Next(i);
+    m_previewPanel.Remember(next);
+    m_ballsPanel.Remember();
+    m_scorePanel.Remember();
     if (!m_pWnd)
         return;
     CDC dc = m_pWnd->GetDC();
     Paint(dc, game);
     m_pWnd->ReleaseDC(dc);
+}
+
+void CGameView::PaintAsShown(CDC& dc) const
+{
+    if (!m_bPainted) {
+        m_boardPanel.DrawFocus(dc);
+        return;
+    }
+    m_boardPanel.DrawAsShown(dc);
+    m_previewPanel.DrawAsShown(dc);
+    m_ballsPanel.DrawAsShown(dc);
+    m_scorePanel.DrawAsShown(dc);
 }

@@ -39,7 +39,13 @@ public:
     // preview, its balls, then the two counters.
     void Paint(CDC& dc, const CGame& game) const;
     // Paint on a context of the attached window, shown before returning.
+    // Without a window the view still follows what it would show.
     void PaintNow(const CGame& game);
+    // The client area exactly as PaintNow and the immediate updates since
+    // have left it, drawn on dc over the window's background: what a window
+    // attached all along would show. Lets a window that is only looked at
+    // now and then (orvo-trace's) skip every drawing in between.
+    void PaintAsShown(CDC& dc) const;
 
     // Immediate updates, each shown before it returns.
     void DrawCell(std::int32_t row, std::int32_t col, std::uint8_t value)
@@ -64,4 +70,6 @@ private:
     CPreviewPanel m_previewPanel;
     CCounterPanel m_scorePanel;
     CBoardPanel m_boardPanel;
+    // Whether PaintNow has run: before, only the focus frame shows.
+    bool m_bPainted = false;
 };

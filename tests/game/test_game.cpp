@@ -20,39 +20,33 @@ protected:
         SetBoard(game, rows);
         out.Take();
     }
-    static int X(int col) { return CBoardGeometry::CentreX(col); }
-    static int Y(int row) { return CBoardGeometry::CentreY(row); }
 
     CGame game;
     CRecordingOutput out;
 };
 
-TEST_F(ControllerTest, ReleasePointsMapToCellsOrNothing)
+TEST_F(ControllerTest, ClicksOffTheNineByNineDoNothing)
 {
+    std::uint8_t cells[81];
+    std::fill(std::begin(cells), std::end(cells), 4);
+    game.SetPosition(cells);
+    out.Take();
     const struct {
-        int x, y, row, col;  // row 0: outside the board
-    } cases[] = {{10, 50, 1, 1},  {297, 337, 9, 9}, {41, 50, 1, 1}, {42, 50, 1, 2},
-                 {9, 50, 0, 0},   {298, 50, 0, 0},  {10, 49, 0, 0}, {10, 338, 0, 0},
-                 {-2147483647 - 1, 2147483647, 0, 0}};
+        int row, col;
+    } cases[] = {{0, 0}, {0, 5}, {5, 0}, {10, 5}, {5, 10}, {-1, 1}, {-2147483647 - 1, 2147483647}};
     for (const auto& tc : cases) {
-        std::uint8_t cells[81];
-        std::fill(std::begin(cells), std::end(cells), 4);
-        game.SetPosition(cells);
-        out.Take();
-        game.OnClick(tc.x, tc.y);
-        if (tc.row == 0) {
-            EXPECT_TRUE(out.calls.empty()) << tc.x << ',' << tc.y;
-            EXPECT_FALSE(game.IsSelected());
-        } else {
-            EXPECT_EQ(game.SelRow(), tc.row) << tc.x << ',' << tc.y;
-            EXPECT_EQ(game.SelCol(), tc.col) << tc.x << ',' << tc.y;
-        }
+        game.OnClick(tc.row, tc.col);
+        EXPECT_TRUE(out.calls.empty()) << tc.row << ',' << tc.col;
+        EXPECT_FALSE(game.IsSelected());
     }
+    game.OnClick(9, 9);
+    EXPECT_EQ(game.SelRow(), 9);
+    EXPECT_EQ(game.SelCol(), 9);
 }
 
 TEST_F(ControllerTest, SelectionBlinksFromTheHiddenPhase)
 {
-    game.OnClick(X(5), Y(5));
+    game.OnClick(5, 5);
     EXPECT_EQ(out.Take(), (Calls{"draw 5 5 0", "timer on"}));
     EXPECT_TRUE(game.IsSelected());
     EXPECT_FALSE(game.IsShown());
@@ -65,11 +59,11 @@ TEST_F(ControllerTest, SelectionBlinksFromTheHiddenPhase)
 TEST_F(ControllerTest, ClickingABallAgainRestartsTheBlinkInEitherPhase)
 {
     for (int ticks : {0, 1}) {
-        game.OnClick(X(5), Y(5));
+        game.OnClick(5, 5);
         for (int i = 0; i < ticks; ++i)
             game.OnBlinkTimer();
         out.Take();
-        game.OnClick(X(5), Y(5));
+        game.OnClick(5, 5);
         EXPECT_EQ(out.Take(), (Calls{"timer off", "draw 5 5 2", "draw 5 5 0", "timer on"}));
         EXPECT_TRUE(game.IsSelected());
         game.OnRightClick();
@@ -78,16 +72,16 @@ TEST_F(ControllerTest, ClickingABallAgainRestartsTheBlinkInEitherPhase)
 
 TEST_F(ControllerTest, ClickingAnotherBallLeavesTheFirstDrawn)
 {
-    game.OnClick(X(1), Y(1));
+    game.OnClick(1, 1);
     out.Take();
-    game.OnClick(X(9), Y(9));
+    game.OnClick(9, 9);
     EXPECT_EQ(out.Take(), (Calls{"timer off", "draw 1 1 1", "draw 9 9 0", "timer on"}));
     EXPECT_EQ(game.SelRow(), 9);
 }
 
 TEST_F(ControllerTest, RightClickDeselectsOnceAnywhere)
 {
-    game.OnClick(X(5), Y(5));
+    game.OnClick(5, 5);
     out.Take();
     game.OnRightClick();
     EXPECT_EQ(out.Take(), (Calls{"timer off", "draw 5 5 2"}));
@@ -98,10 +92,10 @@ TEST_F(ControllerTest, RightClickDeselectsOnceAnywhere)
 
 TEST_F(ControllerTest, EmptyCellWithoutSelectionAndOutsideClicksDoNothing)
 {
-    game.OnClick(X(3), Y(3));
-    game.OnClick(X(5), Y(5));
-    out.Take();
+    game.OnClick(3, 3);
     game.OnClick(5, 5);
+    out.Take();
+    game.OnClick(0, 0);  // off the squares
     EXPECT_TRUE(out.calls.empty());
     EXPECT_TRUE(game.IsSelected());
 }
@@ -111,10 +105,10 @@ TEST_F(ControllerTest, UnreachableTargetOnlySounds)
     const char* rows[9] = {"1........", ".........", ".........", "....5....", "...5.5...",
                            "....5....", ".........", ".........", "........3"};
     SetBoard(game, rows);
-    game.OnClick(X(1), Y(1));
+    game.OnClick(1, 1);
     game.OnBlinkTimer();
     out.Take();
-    game.OnClick(X(5), Y(5));
+    game.OnClick(5, 5);
     EXPECT_EQ(out.Take(), Calls{"effect 134"});
     EXPECT_TRUE(game.IsSelected());
     EXPECT_TRUE(game.IsShown());
@@ -123,9 +117,9 @@ TEST_F(ControllerTest, UnreachableTargetOnlySounds)
 
 TEST_F(ControllerTest, MoveWalksLandsAndSpawns)
 {
-    game.OnClick(X(5), Y(5));
+    game.OnClick(5, 5);
     out.Take();
-    game.OnClick(X(7), Y(5));  // two steps right
+    game.OnClick(5, 7);  // two steps right
     const Calls walk = {"timer off",  "draw 5 5 2", "draw 5 5 0", "draw 5 6 2", "effect 133",
                         "pause 50",   "draw 5 6 0", "draw 5 7 2", "effect 133", "pause 50",
                         "draw 5 7 2", "effect 132", "pause 50"};
@@ -154,9 +148,9 @@ TEST_F(ControllerTest, ScoringMoveSpawnsOnlyWhenTheBoardEmptied)
     };
     for (const auto& tc : cases) {
         SetBoard(game, tc.rows);
-        game.OnClick(X(5), Y(9));
+        game.OnClick(9, 5);
         out.Take();
-        game.OnClick(X(5), Y(1));
+        game.OnClick(1, 5);
         int pushes = 0;
         for (const auto& call : out.calls)
             pushes += call.rfind("push", 0) == 0;
@@ -172,9 +166,9 @@ TEST_F(ControllerTest, SoundOnPacesTheWalkWithStepSounds)
     const char* rows[9] = {"1........", "22222222.", ".........", ".........", ".........",
                            ".........", ".........", ".........", "........."};
     SetBoard(game, rows);
-    game.OnClick(X(1), Y(1));
+    game.OnClick(1, 1);
     out.Take();
-    game.OnClick(X(2), Y(1));
+    game.OnClick(1, 2);
     const Calls expected = {"timer off",  "draw 1 1 1", "draw 1 1 0", "draw 1 2 1",
                             "effect 133", "draw 1 2 1", "effect 132"};
     EXPECT_EQ(Calls(out.calls.begin(), out.calls.begin() + expected.size()), expected);
@@ -184,7 +178,7 @@ TEST_F(ControllerTest, SoundOnPacesTheWalkWithStepSounds)
 
 TEST_F(ControllerTest, NewGameStopsTheBlinkAndStartsFromTheSeed)
 {
-    game.OnClick(X(5), Y(5));
+    game.OnClick(5, 5);
     out.Take();
     out.ticks = 1;
     game.NewGame();

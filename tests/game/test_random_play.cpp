@@ -77,10 +77,10 @@ TEST(RandomPlay, InvariantsHoldAfterEveryCommand)
             const int kind = static_cast<int>(rng() % 10);
             const int count = game.Count();
             if (kind < 8) {
-                // Mostly on the board, sometimes just outside it.
-                const int x = static_cast<int>(rng() % 310) - 1;
-                const int y = static_cast<int>(rng() % 300) + 45;
-                game.OnClick(x, y);
+                // Mostly on the board, sometimes just off it.
+                const int row = static_cast<int>(rng() % 11);
+                const int col = static_cast<int>(rng() % 11);
+                game.OnClick(row, col);
             } else if (kind == 8 && out.timerRunning) {
                 game.OnBlinkTimer();
             } else {

@@ -476,33 +476,33 @@ TEST_F(OversizedSettingsTest, ToldOnceWhenAGameEndsFirst)
     EXPECT_EQ(EndAGame(), Calls{"name"});
 }
 
-// A release in device pixels reaches the game in client pixels, on a
-// screen of any whole factor; one outside the client area (a drag that
-// ended elsewhere) reaches nothing.
-TEST(ClientPointTest, DevicePixelsBecomeClientPixelsInsideTheClientArea)
+// A release in device pixels becomes a cell once, on a screen of any whole
+// factor: the border pixels of a square are that square's; a point of the
+// client area off the squares is no cell; one outside the client area (a
+// drag that ended elsewhere) is nothing at all.
+TEST(ClientPointTest, DevicePixelsBecomeCellsInsideTheClientArea)
 {
     const struct {
         int nScale, x, y;
         bool bInside;
-        int xClient, yClient;
+        int row, col;
     } cases[] = {
-        {1, 0, 0, true, 0, 0},
-        {1, 307, 347, true, 307, 347},
-        {1, 308, 10, false, 0, 0},
-        {1, 10, 348, false, 0, 0},
-        {1, -1, 10, false, 0, 0},
-        {2, 21, 101, true, 10, 50},
-        {2, 615, 695, true, 307, 347},
-        {2, 616, 10, false, 0, 0},
-        {3, 29, 149, true, 9, 49},
+        {1, 10, 50, true, 1, 1},     {1, 41, 50, true, 1, 1},     {1, 42, 50, true, 1, 2},
+        {1, 297, 337, true, 9, 9},   {1, 9, 50, true, 0, 0},      {1, 298, 50, true, 0, 0},
+        {1, 10, 49, true, 0, 0},     {1, 10, 338, true, 0, 0},    {1, 0, 0, true, 0, 0},
+        {1, 307, 347, true, 0, 0},   {1, 308, 10, false, 0, 0},   {1, 10, 348, false, 0, 0},
+        {1, -1, 10, false, 0, 0},    {2, 20, 100, true, 1, 1},    {2, 19, 100, true, 0, 0},
+        {2, 595, 675, true, 9, 9},   {2, 596, 675, true, 0, 0},   {2, 616, 10, false, 0, 0},
+        {3, 29, 149, true, 0, 0},    {3, 30, 150, true, 1, 1},    {0, 10, 50, false, 0, 0},
+        {1, -2147483647 - 1, 2147483647, false, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.nScale << ": " << c.x << "," << c.y);
-        int x = c.x, y = c.y;
-        ASSERT_EQ(CAppController::ToClientPixels(c.nScale, x, y), c.bInside);
+        int row = -1, col = -1;
+        ASSERT_EQ(CAppController::CellAt(c.nScale, c.x, c.y, row, col), c.bInside);
         if (c.bInside) {
-            EXPECT_EQ(x, c.xClient);
-            EXPECT_EQ(y, c.yClient);
+            EXPECT_EQ(row, c.row);
+            EXPECT_EQ(col, c.col);
         }
     }
 }

@@ -102,6 +102,3 @@ private:
     CViewOutput m_drawing;
 };
 
-// Client point in the middle of a board cell.
-inline int CellX(int col) { return CBoardGeometry::CentreX(col); }
-inline int CellY(int row) { return CBoardGeometry::CentreY(row); }

@@ -112,12 +112,12 @@ TEST(GameView, PaintShowsASelectedBallInItsHiddenBlinkPhase)
             if (game.Cell(r, c) != 0)
                 row = r, col = c;
     ASSERT_NE(row, 0);
-    game.OnClick(CellX(col), CellY(row));
+    game.OnClick(row, col);
     ASSERT_TRUE(game.IsSelected());
     if (game.IsShown())
         game.OnBlinkTimer();
     ASSERT_FALSE(game.IsShown());
-    const int x = CellX(col), y = CellY(row);
+    const int x = CBoardGeometry::CentreX(col), y = CBoardGeometry::CentreY(row);
     EXPECT_EQ(rig.Surface().Pixel(x, y), CBoardPanel::SquareColour(row, col)) << "hidden";
     output.Paint();
     EXPECT_EQ(rig.Surface().Pixel(x, y), BallPixel(game.Cell(row, col), 14, 14));
@@ -141,8 +141,8 @@ TEST(GameView, RepaintAfterImmediateUpdatesShowsTheSamePicture)
                                      ".........", ".........", ".........", "....4...."};
         SetBoard(game, rows);
         output.Paint();
-        game.OnClick(CellX(5), CellY(9));
-        game.OnClick(CellX(5), CellY(5));
+        game.OnClick(9, 5);
+        game.OnClick(5, 5);
         ASSERT_EQ(game.Balls(), 5) << BoardText(game);
         for (int turn = 0; turn < 12 && game.Count() < 81; ++turn) {
             int row = 0, col = 0;
@@ -152,10 +152,10 @@ TEST(GameView, RepaintAfterImmediateUpdatesShowsTheSamePicture)
                         row = r, col = c;
             if (!row)
                 break;
-            game.OnClick(CellX(col), CellY(row));
+            game.OnClick(row, col);
             for (int r = 9; r >= 1; --r)
                 if (game.Cell(r, 9 - turn % 3) == 0) {
-                    game.OnClick(CellX(9 - turn % 3), CellY(r));
+                    game.OnClick(r, 9 - turn % 3);
                     break;
                 }
             if (game.IsSelected())
@@ -168,6 +168,102 @@ TEST(GameView, RepaintAfterImmediateUpdatesShowsTheSamePicture)
         EXPECT_EQ(FirstDifference(played.Surface(), repainted.Surface()), "")
             << "seed " << seed << '\n' << BoardText(game);
     }
+}
+
+// A view that draws nothing while the engine plays, then paints what it
+// would show, against a view that drew every call as it came: the same
+// picture at every point of a game, before its first paint, with the focus
+// frame on, a ball in its hidden blink phase, after walks, removals and new
+// games, and counters that fall back to fewer digits.
+TEST(GameView, AViewPaintedOnlyWhenReadShowsWhatOneDrawnAllAlongShows)
+{
+    struct CBothViews final : public CViewOnlyOutput {
+        CBothViews(CGameView& eager, CGameView& lazy, const CGame& game)
+            : CViewOnlyOutput(eager, game), m_lazy(lazy, game)
+        {
+        }
+        void DrawCell(int row, int col, std::uint8_t value) override
+        {
+            CViewOnlyOutput::DrawCell(row, col, value);
+            m_lazy.DrawCell(row, col, value);
+        }
+        void Push(std::uint8_t colour) override
+        {
+            CViewOnlyOutput::Push(colour);
+            m_lazy.Push(colour);
+        }
+        void SetBallsValue(int value) override
+        {
+            CViewOnlyOutput::SetBallsValue(value);
+            m_lazy.SetBallsValue(value);
+        }
+        void SetScoreValue(int value) override
+        {
+            CViewOnlyOutput::SetScoreValue(value);
+            m_lazy.SetScoreValue(value);
+        }
+        void Paint() override
+        {
+            CViewOnlyOutput::Paint();
+            m_lazy.Paint();
+        }
+        CViewOutput m_lazy;
+    };
+    CViewRig eager;
+    CGameView lazy{MakeBallStrip()};
+    lazy.Attach(nullptr);
+    CGame game;
+    CBothViews output(eager.view, lazy, game);
+    game.SetOutput(&output);
+    const auto expectSame = [&](const char* when) {
+        CClientWindow window;
+        CDC dc = window.GetDC();
+        lazy.PaintAsShown(dc);
+        window.ReleaseDC(dc);
+        EXPECT_EQ(FirstDifference(eager.Surface(), window.Surface()), "") << when << '\n'
+                                                                           << BoardText(game);
+    };
+    const auto setFocus = [&](int row, int col) {
+        eager.view.SetFocus(row, col);
+        lazy.SetFocus(row, col);
+    };
+
+    expectSame("nothing drawn");
+    setFocus(2, 3);
+    expectSame("a focus frame before the first paint");
+    output.ticks = 7;
+    game.NewGame();
+    setFocus(5, 5);
+    expectSame("a new game");
+    std::uint32_t rng = 12345;
+    for (int step = 0; step < 600 && game.Count() < 81; ++step) {
+        rng = rng * 1103515245u + 12345u;
+        const int row = static_cast<int>(rng >> 16) % 9 + 1;
+        const int col = static_cast<int>(rng >> 8) % 9 + 1;
+        switch ((rng >> 24) % 5) {
+        case 0:
+            // The blink timer runs only while a ball is selected.
+            if (game.IsSelected())
+                game.OnBlinkTimer();
+            break;
+        case 1:
+            setFocus(row, col);
+            break;
+        default:
+            game.OnClick(row, col);
+        }
+        if (step % 50 == 0)
+            expectSame("during play");
+    }
+    if (game.IsSelected() && game.IsShown())
+        game.OnBlinkTimer();
+    expectSame("the end of play");
+    // A score drawn over a longer one keeps the longer one's digits beyond it.
+    output.SetBallsValue(123456);
+    output.SetBallsValue(7);
+    expectSame("a shorter number over a longer one");
+    game.NewGame();
+    expectSame("another game");
 }
 
 TEST(GameView, LoadsTheShippedStripFromTheResources)

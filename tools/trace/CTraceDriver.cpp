@@ -9,6 +9,7 @@
 #include "CBoardGeometry.h"
 #include "CIniProfile.h"
 #include "CTraceLine.h"
+#include "resource.h"
 
 namespace {
 
@@ -81,7 +82,11 @@ std::vector<std::string> SplitWords(const std::string& line)
 
 CTraceDriver::CTraceDriver(std::ostream& out) : m_out(out)
 {
-    m_session.View().Attach(&m_window);
+    m_controller.SetClock(m_clock);
+    m_controller.SetRecorder(&m_recorder);
+    m_controller.Open();
+    // Until a script names a settings file the list lives in memory alone.
+    m_controller.Session().UseProfile(nullptr);
 }
 
 CTraceDriver::~CTraceDriver() = default;
@@ -113,7 +118,7 @@ bool CTraceDriver::Execute(const std::vector<std::string>& words)
     const std::size_t argc = words.size() - 1;
 
     if (command == "ticks" && argc == 1)
-        return ParseNumber(words[1], m_nTicks);
+        return ParseNumber(words[1], m_clock.m_nTicks);
     if (command == "sound" && argc == 1) {
         if (words[1] != "on" && words[1] != "off")
             return false;
@@ -121,18 +126,22 @@ bool CTraceDriver::Execute(const std::vector<std::string>& words)
         return true;
     }
     if (command == "new" && argc == 0) {
-        Game().NewGame();
+        m_controller.OnCommand(ID_GAME_NEW);
         return true;
     }
     if ((command == "click" || command == "rclick") && argc == 2) {
         std::int32_t x = 0, y = 0;
         if (!ParseNumber(words[1], x) || !ParseNumber(words[2], y))
             return false;
-        m_session.OnMouse();
-        if (command == "click")
-            Game().OnClick(x, y);
+        // A point of the client area, wherever it lies: off the squares
+        // a click only takes the focus frame away.
+        std::int32_t row = 0, col = 0;
+        if (command == "rclick")
+            m_controller.OnRightClickClient();
+        else if (CBoardGeometry::CellAt(x, y, row, col))
+            m_controller.OnClickCell(row, col);
         else
-            Game().OnRightClick();
+            m_controller.OnClickCell(0, 0);
         return true;
     }
     if (command == "key" && argc == 1) {
@@ -146,16 +155,17 @@ bool CTraceDriver::Execute(const std::vector<std::string>& words)
         };
         for (const auto& k : kKeys) {
             if (words[1] == k.pName) {
-                m_session.OnKey(k.key);
+                m_controller.OnKey(k.key);
                 return true;
             }
         }
         return false;
     }
     if (command == "focus" && argc == 0) {
-        if (m_session.IsFocusShown())
-            Line("focus " + std::to_string(m_session.FocusRow()) + " " +
-                 std::to_string(m_session.FocusCol()));
+        const CGameSession& session = m_controller.Session();
+        if (session.IsFocusShown())
+            Line("focus " + std::to_string(session.FocusRow()) + " " +
+                 std::to_string(session.FocusCol()));
         else
             Line("focus none");
         return true;
@@ -166,13 +176,12 @@ bool CTraceDriver::Execute(const std::vector<std::string>& words)
         if (!ParseNumber(words[1], row) || !ParseNumber(words[2], col) || !IsCell(row) ||
             !IsCell(col))
             return false;
-        m_session.OnMouse();
-        Game().OnClick(CBoardGeometry::CentreX(col), CBoardGeometry::CentreY(row));
+        m_controller.OnClickCell(row, col);
         return true;
     }
     if (command == "blink" && argc == 0) {
-        if (m_bTimerRunning)
-            Game().OnBlinkTimer();
+        if (m_recorder.IsTimerRunning())
+            m_controller.OnBlinkTimer();
         return true;
     }
     if (command == "name" && argc == 1) {
@@ -188,21 +197,33 @@ bool CTraceDriver::Execute(const std::vector<std::string>& words)
     }
     if (command == "profile" && argc == 1) {
         m_pProfile = std::make_unique<CIniProfile>(words[1]);
-        Heroes().SetProfile(m_pProfile.get());
-        Heroes().Load();
+        m_controller.Session().UseProfile(m_pProfile.get());
         return true;
     }
     if (command == "repaint" && argc == 0) {
-        Paint();
+        m_controller.Paint();
         return true;
     }
     if (command == "snapshot" && argc == 1) {
-        if (!m_window.Surface().WritePpm(words[1]))
+        CClientWindow window;
+        CDC dc = window.GetDC();
+        m_controller.PaintAsShown(dc);
+        window.ReleaseDC(dc);
+        if (!window.Surface().WritePpm(words[1]))
             std::cerr << "orvo-trace: cannot write " << words[1] << '\n';
         return true;
     }
     if (command == "heroes" && argc == 0) {
         PrintHeroes();
+        return true;
+    }
+    if (command == "said" && argc == 0) {
+        const std::string& outcome = m_controller.Reader().Outcome();
+        Line("said " + (outcome.empty() ? std::string("-") : outcome));
+        return true;
+    }
+    if (command == "told" && argc == 0) {
+        PrintNotices();
         return true;
     }
     if (command == "state" && argc == 0) {
@@ -279,76 +300,79 @@ void CTraceDriver::PrintHeroes()
              record->GetCode());
 }
 
-void CTraceDriver::DrawCell(int row, int col, std::uint8_t value)
+void CTraceDriver::PrintNotices()
 {
-    Line(CTraceLine::Draw(row, col, value));
-    m_session.Drawing().DrawCell(row, col, value);
+    for (const CNotice& notice : m_notices) {
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t end = notice.text.find('\n', start);
+            lines.push_back(notice.text.substr(start, end - start));
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+        Line(std::string("told ") +
+             (notice.kind == NoticeKind::Warning ? "warning " : "information ") +
+             std::to_string(lines.size()));
+        for (const std::string& line : lines)
+            Line(line.empty() ? std::string("line") : "line " + line);
+    }
+    m_notices.clear();
 }
 
-void CTraceDriver::Push(std::uint8_t colour)
+CClientWindow& CTraceDriver::ClientWindow()
 {
-    Line(CTraceLine::Push(colour));
-    m_session.Drawing().Push(colour);
+    if (!m_pWindow)
+        m_pWindow = std::make_unique<CClientWindow>();
+    return *m_pWindow;
 }
 
-void CTraceDriver::SetBallsValue(int value)
+CAppWindow* CTraceDriver::CreateMainWindow(CAppInput& input)
 {
-    Line(CTraceLine::Balls(value));
-    m_session.Drawing().SetBallsValue(value);
+    static_cast<void>(input);
+    return this;
 }
 
-void CTraceDriver::SetScoreValue(int value)
+void CTraceDriver::ShowNotice(NoticeKind kind, const std::string& caption, const std::string& text)
 {
-    Line(CTraceLine::Score(value));
-    m_session.Drawing().SetScoreValue(value);
-}
-
-void CTraceDriver::OnSeedRandom(std::uint32_t seed)
-{
-    Line(CTraceLine::Seed(seed));
-}
-
-void CTraceDriver::Paint()
-{
-    Line(CTraceLine::Paint());
-    m_session.Drawing().Paint();
-}
-
-void CTraceDriver::PlayEffect(std::uint16_t id)
-{
-    Line(CTraceLine::Effect(id));
-}
-
-void CTraceDriver::Pause(std::uint32_t ms)
-{
-    Line(CTraceLine::Pause(ms));
-}
-
-void CTraceDriver::StartBlinkTimer()
-{
-    m_bTimerRunning = true;
-    Line(CTraceLine::Timer(true));
-}
-
-void CTraceDriver::StopBlinkTimer()
-{
-    m_bTimerRunning = false;
-    Line(CTraceLine::Timer(false));
-}
-
-void CTraceDriver::ShowGameOver()
-{
-    Line(CTraceLine::Notice());
-}
-
-bool CTraceDriver::TryEnter(int balls, int score)
-{
-    Line(CTraceLine::Enter(balls, score));
-    return m_session.TryEnter(balls, score);
+    static_cast<void>(caption);
+    m_notices.push_back({kind, text});
 }
 
 bool CTraceDriver::AskName(std::string& name)
 {
+    // Every answer comes from the script, before a dialog would be asked.
+    static_cast<void>(name);
+    return false;
+}
+
+CAppShell::ScriptedAnswer CTraceDriver::AnswerNameFromScript(std::string& name)
+{
     Line(CTraceLine::Ask());
-    return m_answers.Answer(name);
+    return m_answers.Answer(name) ? ScriptedAnswer::Ok : ScriptedAnswer::Cancel;
+}
+
+// The dialogs that only show what the player reads are not part of a script.
+void CTraceDriver::ShowHeroBoard(const CHeroList& heroes)
+{
+    static_cast<void>(heroes);
+}
+
+void CTraceDriver::ShowRules(const std::string& text)
+{
+    static_cast<void>(text);
+}
+
+void CTraceDriver::ShowAbout() {}
+
+void CTraceDriver::StartBlinkTimer(unsigned nIntervalMs)
+{
+    // The script ticks the timer with `blink`.
+    static_cast<void>(nIntervalMs);
+}
+
+void CTraceDriver::SetSoundChecked(bool bOn)
+{
+    static_cast<void>(bOn);
 }

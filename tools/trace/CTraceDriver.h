@@ -7,18 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "CClientWindow.h"
-#include "CGameSession.h"
+#include "CAppController.h"
+#include "CAppShell.h"
 #include "CScriptedAnswers.h"
+#include "CTickClock.h"
+#include "CTraceRecorder.h"
 
 class CProfile;
 
-// Runs a script of commands against the real engine and top-ten list and
-// prints one line for every outgoing call the engine makes.
-class CTraceDriver final : public CGameOutput, public CHeroPrompt {
+// orvo-trace: a front end of the game like the two windowed ones, over the
+// same CAppController. Its window is a client area in memory, drawn only
+// when a command reads its pixels; its clock is the script's; its name
+// dialog answers from the script; its boxes are kept for the script to
+// read. Every call the engine makes is printed as one line.
+class CTraceDriver final : private CAppShell, private CAppWindow {
 public:
     explicit CTraceDriver(std::ostream& out);
-    ~CTraceDriver() override;
+    ~CTraceDriver();
     CTraceDriver(const CTraceDriver&) = delete;
     CTraceDriver& operator=(const CTraceDriver&) = delete;
 
@@ -26,25 +31,39 @@ public:
     // malformed line on err (everything before it has run).
     int Run(std::istream& in, std::ostream& err);
 
-    // CGameOutput
-    void DrawCell(int row, int col, std::uint8_t value) override;
-    void Push(std::uint8_t colour) override;
-    void SetBallsValue(int value) override;
-    void SetScoreValue(int value) override;
-    void Paint() override;
-    void PlayEffect(std::uint16_t id) override;
-    void Pause(std::uint32_t ms) override;
-    std::uint32_t GetTickCount() override { return m_nTicks; }
-    void OnSeedRandom(std::uint32_t seed) override;
-    void StartBlinkTimer() override;
-    void StopBlinkTimer() override;
-    void ShowGameOver() override;
-    bool TryEnter(int balls, int score) override;
-
-    // CHeroPrompt
-    bool AskName(std::string& name) override;
-
 private:
+    // The script's time: it passes only when the script says so.
+    class CScriptClock final : public CTickClock {
+    public:
+        std::uint32_t GetTickCount() const override { return m_nTicks; }
+        std::uint32_t m_nTicks = 0;
+    };
+    struct CNotice {
+        NoticeKind kind;
+        std::string text;
+    };
+
+    // CAppShell
+    OtherInstance WakeOtherInstance() override { return OtherInstance::None; }
+    CProfile* OpenProfile() override { return nullptr; }
+    CAppWindow* CreateMainWindow(CAppInput& input) override;
+    void ShowNotice(NoticeKind kind, const std::string& caption, const std::string& text) override;
+    bool AskName(std::string& name) override;
+    ScriptedAnswer AnswerNameFromScript(std::string& name) override;
+    void ShowHeroBoard(const CHeroList& heroes) override;
+    void ShowRules(const std::string& text) override;
+    void ShowAbout() override;
+
+    // CAppWindow
+    CClientWindow& ClientWindow() override;
+    int Scale() const override { return 1; }
+    void Show() override {}
+    bool IsShown() const override { return false; }
+    void StartBlinkTimer(unsigned nIntervalMs) override;
+    void StopBlinkTimer() override {}
+    void SetSoundChecked(bool bOn) override;
+    bool IsReadOnDemand() const override { return true; }
+
     // Executes one command line split into words; false when it is malformed.
     bool Execute(const std::vector<std::string>& words);
     // Sends what is printed so far unless the next line is already there.
@@ -52,16 +71,19 @@ private:
     void Line(const std::string& text);
     void PrintState();
     void PrintHeroes();
-    CGame& Game() { return m_session.Game(); }
-    CHeroList& Heroes() { return m_session.Heroes(); }
+    void PrintNotices();
+    CGame& Game() { return m_controller.Game(); }
+    CHeroList& Heroes() { return m_controller.Heroes(); }
 
     std::ostream& m_out;
-    // The client area in memory: every update draws here as it would on screen.
-    CClientWindow m_window;
+    CTraceRecorder m_recorder{m_out};
+    CScriptClock m_clock;
+    // Never drawn on: the picture is made afresh whenever it is read.
+    std::unique_ptr<CClientWindow> m_pWindow;
     std::unique_ptr<CProfile> m_pProfile;
-    std::uint32_t m_nTicks = 0;
-    bool m_bTimerRunning = false;
     CScriptedAnswers m_answers;
-    // Last: the engine's calls reach a driver whose members are all built.
-    CGameSession m_session{*this, *this};
+    // The boxes shown since the script last read them.
+    std::vector<CNotice> m_notices;
+    // Last: the controller's calls reach a driver whose members are all built.
+    CAppController m_controller{*this};
 };
