@@ -73,7 +73,7 @@ void BM_SoundSwitchSave(benchmark::State& state)
     CIniProfile profile(FreshFile("sound.ini").string());
     int n = 0;
     for (auto _ : state) {
-        if (!profile.WriteInt("CONFIG", "PlaySound", ++n & 1))
+        if (profile.WriteInt("CONFIG", "PlaySound", ++n & 1) != CProfileError::None)
             state.SkipWithError("save failed");
     }
 }
@@ -85,7 +85,7 @@ void BM_TopTenMergeSave(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         const std::string code = CodeOf("new", 95, ++n);
-        const bool bSaved = profile.Update([&](const CIniText& file) {
+        const CProfileError why = profile.Update([&](const CIniText& file) {
             std::vector<CProfileEdit> edits;
             for (int i = 0; i < 10; ++i) {
                 const std::string key = "Hero" + std::to_string(i);
@@ -93,7 +93,7 @@ void BM_TopTenMergeSave(benchmark::State& state)
             }
             return std::optional<std::vector<CProfileEdit>>(edits);
         });
-        if (!bSaved)
+        if (why != CProfileError::None)
             state.SkipWithError("save failed");
     }
 }
@@ -105,12 +105,13 @@ void BM_SaveAgainstAHeldLock(benchmark::State& state)
 {
     const fs::path path = FreshFile("held.ini");
     CIniProfile profile(path.string());
-    profile.WriteInt("CONFIG", "PlaySound", 1);
+    if (profile.WriteInt("CONFIG", "PlaySound", 1) != CProfileError::None)
+        state.SkipWithError("the file could not be made");
     CHeldLock lock(Folder() / ".held.ini.lock");
     if (!lock.IsHeld())
         state.SkipWithError("the lock could not be taken");
     for (auto _ : state) {
-        if (profile.WriteInt("CONFIG", "PlaySound", 0))
+        if (profile.WriteInt("CONFIG", "PlaySound", 0) == CProfileError::None)
             state.SkipWithError("the lock was not held");
     }
 }

@@ -167,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CReadings before = ReadAll(path, sections, keys);
     const std::optional<std::string> original = FileBytes(path);
     CIniProfile profile(path);
-    if (!profile.Write(edits)) {
+    if (profile.Write(edits) != CProfileError::None) {
         FuzzCheck(FileBytes(path) == original, "a failed write leaves the file as it was");
         return 0;
     }
@@ -195,7 +195,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    FuzzCheck(CIniProfile(path).Write(edits), "a write that worked works again");
+    FuzzCheck(CIniProfile(path).Write(edits) == CProfileError::None,
+              "a write that worked works again");
     FuzzCheck(FileBytes(path) == once, "the same edits again give the same bytes");
     return 0;
 }

@@ -19,6 +19,12 @@
    The keys
      ORVO_ACCEL(key, id)                 a key that gives the command, with
                                          the menus shut
+     ORVO_BOARD_KEY(key, plain, ctrl)    a key the main window hands to the
+                                         board (CKey plain, or CKey ctrl with
+                                         Ctrl held), with the menus shut
+     ORVO_HIDE_KEY                       the key that hides the main window
+   Keys are named as the Qt shell's Qt::Key_ names end (F2, Left, Return);
+   the Windows shell maps each name onto its virtual key.
    A dialog, id and size in dialog units, its controls in tab order; where
    controls overlap, the earlier one lies on top.
      ORVO_DIALOG(id, cx, cy, caption, controls)
@@ -74,6 +80,25 @@
     ORVO_ACCEL(F2, ID_GAME_NEW) \
     ORVO_ACCEL(F3, ID_GAME_HEROES) \
     ORVO_ACCEL(F4, ID_GAME_SOUND)
+
+/* The arrows move the focus cell, Space and either Enter act on it,
+   Backspace and Delete put a picked-up ball down; Home and End go to the
+   row's ends, with Ctrl to the board's corners. */
+#define ORVO_BOARD_KEYS \
+    ORVO_BOARD_KEY(Left, Left, Left) \
+    ORVO_BOARD_KEY(Right, Right, Right) \
+    ORVO_BOARD_KEY(Up, Up, Up) \
+    ORVO_BOARD_KEY(Down, Down, Down) \
+    ORVO_BOARD_KEY(Space, Space, Space) \
+    ORVO_BOARD_KEY(Return, Enter, Enter) \
+    ORVO_BOARD_KEY(Enter, Enter, Enter) \
+    ORVO_BOARD_KEY(Backspace, Backspace, Backspace) \
+    ORVO_BOARD_KEY(Delete, Delete, Delete) \
+    ORVO_BOARD_KEY(Home, Home, BoardHome) \
+    ORVO_BOARD_KEY(End, End, BoardEnd)
+
+/* Esc hides the window into the notification area (or minimises it). */
+#define ORVO_HIDE_KEY Escape
 
 #define ORVO_ABOUT_BOX \
     ORVO_DIALOG(IDD_ABOUTBOX, 230, 125, TXT_ABOUT_CAPTION, \

@@ -74,11 +74,6 @@ std::vector<CProfileEdit> CHeroList::Edits() const
     return edits;
 }
 
-bool CHeroList::Save()
-{
-    return m_pProfile && m_pProfile->Write(Edits());
-}
-
 void CHeroList::Insert(std::unique_ptr<CHeroRecord> record)
 {
     if (static_cast<int>(m_records.size()) >= kMaxRecords)
@@ -117,15 +112,14 @@ bool CHeroList::TryEnter(std::int32_t balls, std::int32_t score)
 {
     // Another game may have added to the file since this one read it.
     Load();
-    CProfileError why = CProfileError::None;
     if (!Ranks(balls) || !m_pPrompt) {
-        SaveUnsaved(why);
+        static_cast<void>(SaveUnsaved());
         return false;
     }
     m_pPrompt->PlayEffect(IDR_WAVE_HERO);
     std::string name = PresetName();
     if (!m_pPrompt->AskName(name)) {
-        SaveUnsaved(why);
+        static_cast<void>(SaveUnsaved());
         return false;
     }
     CHeroRecord record;
@@ -140,7 +134,7 @@ bool CHeroList::TryEnter(std::int32_t balls, std::int32_t score)
     // more, under the lock, and the entry goes into that list or nowhere.
     bool bRead = false;
     bool bRanks = false;
-    const bool bSaved = m_pProfile->Update([&](const CIniText& file) {
+    const CProfileError why = m_pProfile->Update([&](const CIniText& file) {
         bRead = true;
         ReadFrom(file);
         bRanks = Merge(record);
@@ -149,7 +143,7 @@ bool CHeroList::TryEnter(std::int32_t balls, std::int32_t score)
             edits = Edits();
         return edits;
     });
-    if (bSaved) {
+    if (why == CProfileError::None) {
         if (!m_unsaved.empty()) {
             m_unsaved.clear();
             m_pPrompt->ReportUnsavedLanded();
@@ -162,17 +156,16 @@ bool CHeroList::TryEnter(std::int32_t balls, std::int32_t score)
         bRanks = Merge(record);
     if (bRanks)
         m_unsaved.push_back(record);
-    m_pPrompt->ReportSaveFailure(m_pProfile->GetLastWriteError());
+    m_pPrompt->ReportSaveFailure(why);
     return bRanks;
 }
 
-bool CHeroList::SaveUnsaved(CProfileError& why)
+CProfileError CHeroList::SaveUnsaved()
 {
-    why = CProfileError::None;
     if (m_unsaved.empty() || !m_pProfile)
-        return true;
+        return CProfileError::None;
     bool bWriting = false;
-    const bool bSaved = m_pProfile->Update([&](const CIniText& file) {
+    const CProfileError why = m_pProfile->Update([&](const CIniText& file) {
         // Those that no longer rank against the file are dropped here.
         ReadFrom(file);
         bWriting = !m_unsaved.empty();
@@ -181,12 +174,10 @@ bool CHeroList::SaveUnsaved(CProfileError& why)
             edits = Edits();
         return edits;
     });
-    if (!bSaved) {
-        why = m_pProfile->GetLastWriteError();
-        return false;
-    }
+    if (why != CProfileError::None)
+        return why;
     m_unsaved.clear();
     if (bWriting && m_pPrompt)
         m_pPrompt->ReportUnsavedLanded();
-    return true;
+    return CProfileError::None;
 }

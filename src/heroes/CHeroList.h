@@ -54,8 +54,6 @@ public:
     // run that could not be saved. When the file is there but cannot be
     // read, the list stays as it was and false is returned.
     bool Load();
-    // Writes the whole list over whatever the file holds.
-    bool Save();
     void Insert(std::unique_ptr<CHeroRecord> record);
     // The end of a game: a result that ranks against the file's list, named
     // by the player, is merged into that list and written. True when a new
@@ -65,9 +63,9 @@ public:
 
     // Entries that ranked but could not be saved are kept until a save
     // works: each save of the settings file tries them again (the prompt
-    // hears when they land). True when none is left to save; false, with
-    // why, when they still could not be written.
-    bool SaveUnsaved(CProfileError& why);
+    // hears when they land). None when none is left to save; otherwise why
+    // they still could not be written.
+    CProfileError SaveUnsaved();
     bool HasUnsaved() const { return !m_unsaved.empty(); }
 
     int GetCount() const { return static_cast<int>(m_records.size()); }

@@ -55,12 +55,6 @@ int CProfile::GetInt(const std::string& section, const std::string& key, int def
     return value.empty() ? def : ParseLeadingInt(value);
 }
 
-bool CProfile::Update(const CProfileDecision& decide)
-{
-    m_lastError = LockedUpdate(decide);
-    return m_lastError == CProfileError::None;
-}
-
 namespace {
 
 bool IsUtf16(const std::string& bytes)

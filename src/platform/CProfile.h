@@ -61,23 +61,22 @@ public:
 
     // Takes the lock (waiting LOCK_WAIT_MS at most), reads the file afresh,
     // asks decide what to change in it and writes that before letting go.
-    // True when the edits were written or there was nothing to write; false,
-    // with the file untouched, when the file could not be read or written.
-    bool Update(const CProfileDecision& decide);
-    bool Write(const std::vector<CProfileEdit>& edits)
+    // None when the edits were written or there was nothing to write;
+    // otherwise why the file, untouched, could not be read or written.
+    [[nodiscard]] CProfileError Update(const CProfileDecision& decide) { return LockedUpdate(decide); }
+    [[nodiscard]] CProfileError Write(const std::vector<CProfileEdit>& edits)
     {
         return Update([&](const CIniText&) { return edits; });
     }
-    bool WriteString(const std::string& section, const std::string& key, const std::string& value)
+    [[nodiscard]] CProfileError WriteString(const std::string& section, const std::string& key,
+                                            const std::string& value)
     {
         return Write({CProfileEdit{section, key, value}});
     }
-    bool WriteInt(const std::string& section, const std::string& key, int value)
+    [[nodiscard]] CProfileError WriteInt(const std::string& section, const std::string& key, int value)
     {
         return Write({CProfileEdit{section, key, std::to_string(value)}});
     }
-    // Why the last Update failed; None after one that worked.
-    CProfileError GetLastWriteError() const { return m_lastError; }
     // Where the file is, in UTF-8, as the player would look for it; empty
     // for a file that has no place.
     virtual std::string Path() const { return std::string(); }
@@ -108,9 +107,6 @@ protected:
     // empty when nothing needs writing.
     static CProfileError Edit(const std::string& text, const CProfileDecision& decide,
                               const std::string& newLine, std::optional<std::string>& out);
-
-private:
-    CProfileError m_lastError = CProfileError::None;
 };
 
 // The settings of a game whose file has no place at all: nothing to read,

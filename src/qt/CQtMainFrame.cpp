@@ -188,7 +188,7 @@ void CQtMainFrame::CreateMenu()
 
     // Esc as a window shortcut reaches the frame wherever the focus is,
     // but not while a menu or a dialog has the keyboard.
-    auto* pEsc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    auto* pEsc = new QShortcut(QKeySequence(QtUi::kHideKey), this);
     connect(pEsc, &QShortcut::activated, this, &CQtMainFrame::HideToTray);
 }
 
@@ -331,23 +331,9 @@ void CQtMainFrame::OnTimer()
 
 void CQtMainFrame::keyPressEvent(QKeyEvent* pEvent)
 {
-    static const struct {
-        int nQtKey;
-        CKey key;
-    } kKeys[] = {
-        {Qt::Key_Left, CKey::Left},       {Qt::Key_Right, CKey::Right},
-        {Qt::Key_Up, CKey::Up},           {Qt::Key_Down, CKey::Down},
-        {Qt::Key_Space, CKey::Space},     {Qt::Key_Return, CKey::Enter},
-        {Qt::Key_Enter, CKey::Enter},     {Qt::Key_Backspace, CKey::Backspace},
-        {Qt::Key_Delete, CKey::Delete},   {Qt::Key_Home, CKey::Home},
-        {Qt::Key_End, CKey::End},
-    };
-    for (const auto& k : kKeys) {
-        if (pEvent->key() == k.nQtKey) {
-            CKey key = k.key;
-            if (pEvent->modifiers() & Qt::ControlModifier)
-                key = key == CKey::Home ? CKey::BoardHome : key == CKey::End ? CKey::BoardEnd : key;
-            m_input.OnKey(key);
+    for (const QtUi::BoardKey& k : QtUi::kBoardKeys) {
+        if (pEvent->key() == k.nKey) {
+            m_input.OnKey(pEvent->modifiers() & Qt::ControlModifier ? k.ctrl : k.plain);
             return;
         }
     }

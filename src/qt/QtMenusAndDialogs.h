@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 
+#include "CAppInput.h"
 #include "MenusAndDialogs.h"
 #include "Texts.h"
 
@@ -29,6 +30,13 @@ struct MenuEntry {
 struct Accelerator {
     int nKey;
     unsigned nId;
+};
+
+// A key the main window hands to the board, without and with Ctrl.
+struct BoardKey {
+    int nKey;
+    CKey plain;
+    CKey ctrl;
 };
 
 enum class ControlKind { Text, Icon, Button, DefaultButton, Edit, TextBox, Rule, Frame };
@@ -79,6 +87,9 @@ constexpr Dialog<N> MakeDialog(int nId, int cx, int cy, const char* pCaption,
 #define ORVO_ITEM_KEY(text, id, key) MenuEntry{MenuEntryKind::Item, text, id, #id, Qt::Key_##key},
 #define ORVO_SEPARATOR MenuEntry{MenuEntryKind::Separator, nullptr, 0, nullptr, 0},
 #define ORVO_ACCEL(key, id) Accelerator{Qt::Key_##key, id},
+#define ORVO_BOARD_KEY(key, plain, ctrl) BoardKey{Qt::Key_##key, CKey::plain, CKey::ctrl},
+#define ORVO_QT_KEY_OF(key) Qt::Key_##key
+#define ORVO_QT_KEY(key) ORVO_QT_KEY_OF(key)
 
 #define ORVO_DIALOG(id, cx, cy, caption, controls) \
     MakeDialog(id, cx, cy, caption, std::array{controls})
@@ -99,6 +110,8 @@ constexpr Dialog<N> MakeDialog(int nId, int cx, int cy, const char* pCaption,
 
 inline constexpr MenuEntry kMainMenu[] = {ORVO_MAIN_MENU};
 inline constexpr Accelerator kMainKeys[] = {ORVO_MAIN_KEYS};
+inline constexpr BoardKey kBoardKeys[] = {ORVO_BOARD_KEYS};
+inline constexpr int kHideKey = ORVO_QT_KEY(ORVO_HIDE_KEY);
 
 inline constexpr auto kAboutBox = ORVO_ABOUT_BOX;
 inline constexpr auto kNewHero = ORVO_NEW_HERO;
@@ -144,6 +157,9 @@ static_assert(EveryShownKeyWorks(), "a menu item shows a key that no accelerator
 #undef ORVO_ITEM_KEY
 #undef ORVO_SEPARATOR
 #undef ORVO_ACCEL
+#undef ORVO_BOARD_KEY
+#undef ORVO_QT_KEY_OF
+#undef ORVO_QT_KEY
 #undef ORVO_DIALOG
 #undef ORVO_TEXT
 #undef ORVO_ICON

@@ -197,8 +197,8 @@ void CAppController::SaveBeforeEnd(bool bQuietly)
     if (!Heroes().HasUnsaved())
         return;
     m_bEndingQuietly = bQuietly;
-    CProfileError why = CProfileError::None;
-    if (!Heroes().SaveUnsaved(why)) {
+    const CProfileError why = Heroes().SaveUnsaved();
+    if (why != CProfileError::None) {
         const std::string text = FailureNotice(TXT_UNSAVED_LOST, why);
         if (bQuietly)
             std::fprintf(stderr, "%s: %s\n", ORVO_APP_TITLE, text.c_str());
@@ -263,8 +263,8 @@ void CAppController::OnGameNew()
 
 void CAppController::OnGameSound()
 {
-    CProfileError why = CProfileError::None;
-    const bool bOn = m_session.SwitchSound(why);
+    const CProfileError why = m_session.SwitchSound();
+    const bool bOn = Game().IsSoundOn();
     if (why != CProfileError::None)
         TellSaveFailure(TXT_SOUND_SAVE_FAILED, why);
     if (m_pWindow)
@@ -287,8 +287,7 @@ void CAppController::OnGameHeroes()
             m_shell.ShowNotice(CAppShell::NoticeKind::Warning, ORVO_APP_TITLE,
                                FailureNotice(TXT_HEROES_UNREADABLE, pProfile->GetReadError()));
     }
-    CProfileError why = CProfileError::None;
-    Heroes().SaveUnsaved(why);
+    static_cast<void>(Heroes().SaveUnsaved());
     m_shell.ShowHeroBoard(Heroes());
 }
 

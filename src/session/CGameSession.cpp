@@ -138,20 +138,19 @@ void CGameSession::UseProfile(CProfile* pProfile)
     m_heroes.Load();
 }
 
-bool CGameSession::SwitchSound(CProfileError& why)
+CProfileError CGameSession::SwitchSound()
 {
-    why = CProfileError::None;
     const bool bOn = !m_game.IsSoundOn();
     m_game.SetSound(bOn);
     if (bOn && m_pPlayer)
         m_pPlayer->Reset();
-    if (m_pProfile && !m_pProfile->WriteInt(kConfigSection, kSoundKey, bOn ? 1 : 0)) {
-        why = m_pProfile->GetLastWriteError();
-        return bOn;
+    if (m_pProfile) {
+        const CProfileError why = m_pProfile->WriteInt(kConfigSection, kSoundKey, bOn ? 1 : 0);
+        if (why != CProfileError::None)
+            return why;
     }
     // The file takes saves again: entries that could not be saved go too
     // (their failure was told when it happened).
-    CProfileError heroesWhy = CProfileError::None;
-    m_heroes.SaveUnsaved(heroesWhy);
-    return bOn;
+    static_cast<void>(m_heroes.SaveUnsaved());
+    return CProfileError::None;
 }

@@ -71,10 +71,9 @@ public:
     // The settings file given to LoadSettings; null before.
     const CProfile* Profile() const { return m_pProfile; }
     // Flips the sound switch and writes it at once; switching the sound on
-    // gives a device that hung another chance. Returns the new state, which
-    // holds for this run even when it could not be written; why is then
-    // the reason, and None when it was written.
-    bool SwitchSound(CProfileError& why);
+    // gives a device that hung another chance. The new state holds for this
+    // run even when it could not be written: None when it was, otherwise why.
+    CProfileError SwitchSound();
 
 private:
     // Shows the focus where it starts, or moves it by (dRow, dCol).

@@ -8,6 +8,7 @@
 
 #include "AppIdentity.h"
 #include "CenterWindow.h"
+#include "MenusAndDialogs.h"
 #include "WinResource.h"
 
 namespace {
@@ -15,29 +16,37 @@ namespace {
 // The timer that makes a selected ball blink.
 constexpr UINT_PTR BLINK_TIMER_ID = 128;
 
-// The board's keys, as the window hands them on; with Ctrl held, Home and
-// End go to the board's corners, the others are as without it.
+// The virtual keys of the names the keys are described by.
+#define ORVO_VK_Left VK_LEFT
+#define ORVO_VK_Right VK_RIGHT
+#define ORVO_VK_Up VK_UP
+#define ORVO_VK_Down VK_DOWN
+#define ORVO_VK_Space VK_SPACE
+#define ORVO_VK_Return VK_RETURN
+#define ORVO_VK_Enter VK_RETURN  // the keypad's, which Windows does not tell apart
+#define ORVO_VK_Backspace VK_BACK
+#define ORVO_VK_Delete VK_DELETE
+#define ORVO_VK_Home VK_HOME
+#define ORVO_VK_End VK_END
+#define ORVO_VK_Escape VK_ESCAPE
+#define ORVO_VK_OF(key) ORVO_VK_##key
+#define ORVO_VK(key) ORVO_VK_OF(key)
+
+// The board's keys, as the window hands them on.
 bool BoardKey(WPARAM nVirtualKey, bool bCtrl, CKey& key)
 {
     static const struct {
         WPARAM nVirtualKey;
-        CKey key;
-        CKey ctrlKey;
+        CKey plain;
+        CKey ctrl;
     } kKeys[] = {
-        {VK_LEFT, CKey::Left, CKey::Left},
-        {VK_RIGHT, CKey::Right, CKey::Right},
-        {VK_UP, CKey::Up, CKey::Up},
-        {VK_DOWN, CKey::Down, CKey::Down},
-        {VK_SPACE, CKey::Space, CKey::Space},
-        {VK_RETURN, CKey::Enter, CKey::Enter},
-        {VK_BACK, CKey::Backspace, CKey::Backspace},
-        {VK_DELETE, CKey::Delete, CKey::Delete},
-        {VK_HOME, CKey::Home, CKey::BoardHome},
-        {VK_END, CKey::End, CKey::BoardEnd},
+#define ORVO_BOARD_KEY(key, plain, ctrl) {ORVO_VK(key), CKey::plain, CKey::ctrl},
+        ORVO_BOARD_KEYS
+#undef ORVO_BOARD_KEY
     };
     for (const auto& k : kKeys) {
         if (k.nVirtualKey == nVirtualKey) {
-            key = bCtrl ? k.ctrlKey : k.key;
+            key = bCtrl ? k.ctrl : k.plain;
             return true;
         }
     }
@@ -238,7 +247,7 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_KEYDOWN: {
         CKey key{};
-        if (wParam == VK_ESCAPE)
+        if (wParam == ORVO_VK(ORVO_HIDE_KEY))
             HideToTray();
         else if (BoardKey(wParam, GetKeyState(VK_CONTROL) < 0, key))
             m_input.OnKey(key);

@@ -174,14 +174,13 @@ TEST_F(HeroListTest, EleventhEntryPushesOutTheLast)
     EXPECT_EQ(Names(list).back(), "g1");
 }
 
-TEST_F(HeroListTest, WithoutAProfileNothingLoadsOrSaves)
+TEST_F(HeroListTest, WithoutAProfileTheListLivesInMemory)
 {
     CHeroList bare;
     bare.SetPrompt(&prompt);
     bare.Load();
     EXPECT_TRUE(bare.TryEnter(3, 9));
     EXPECT_EQ(bare.GetCount(), 1);
-    EXPECT_FALSE(bare.Save());
     EXPECT_EQ(prompt.events, (std::vector<std::string>{"effect 137", "ask Orvo"}));
 }
 
@@ -229,9 +228,7 @@ TEST_F(HeroListTest, AnEntryThatCouldNotBeSavedGoesWithTheNextSaveThatWorks)
          }},
         {"another save", 0,
          [](CHeroList& l, CScriptedPrompt&) {
-             CProfileError why = CProfileError::None;
-             EXPECT_TRUE(l.SaveUnsaved(why));
-             EXPECT_EQ(why, CProfileError::None);
+             EXPECT_EQ(l.SaveUnsaved(), CProfileError::None);
          }},
     };
     for (const auto& c : cases) {
@@ -279,9 +276,7 @@ TEST_F(HeroListTest, APendingEntryThatStillCannotBeSavedStaysPendingWithTheReaso
     locked.failure = CProfileError::Busy;
     list.SetProfile(&locked);
     ASSERT_TRUE(list.TryEnter(9, 30));
-    CProfileError why = CProfileError::None;
-    EXPECT_FALSE(list.SaveUnsaved(why));
-    EXPECT_EQ(why, CProfileError::Busy);
+    EXPECT_EQ(list.SaveUnsaved(), CProfileError::Busy);
     EXPECT_TRUE(list.HasUnsaved());
     EXPECT_EQ(std::count(prompt.events.begin(), prompt.events.end(), "landed"), 0);
 }

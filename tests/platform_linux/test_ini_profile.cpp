@@ -225,12 +225,12 @@ TEST_F(IniProfileTest, WriteKeepsEverythingElseOfTheFile)
               "; end\n");
     CIniProfile profile(m_path.string());
 
-    ASSERT_TRUE(profile.Write({
+    ASSERT_EQ(profile.Write({
         {"config", "playsound", "1"},
         {"TOPTEN", "Hero1", std::nullopt},
         {"TOPTEN", "Hero3", "XYZ"},
         {"Extra", "Key", "v"},
-    }));
+    }), CProfileError::None);
 
     EXPECT_EQ(ReadText(), "Orphan=above every section\n"
                           "; Orvo settings\n"
@@ -251,11 +251,11 @@ TEST_F(IniProfileTest, WriteKeepsEverythingElseOfTheFile)
 TEST_F(IniProfileTest, WriteCreatesAMissingFileAndKeepsAByteOrderMark)
 {
     CIniProfile profile(m_path.string());
-    ASSERT_TRUE(profile.WriteString("TOPTEN", "Hero0", "1O4V1U29AFMNIVCSZEVCVI9LZ4ND"));
+    ASSERT_EQ(profile.WriteString("TOPTEN", "Hero0", "1O4V1U29AFMNIVCSZEVCVI9LZ4ND"), CProfileError::None);
     EXPECT_EQ(ReadText(), "[TOPTEN]\nHero0=1O4V1U29AFMNIVCSZEVCVI9LZ4ND\n");
 
     WriteText("\xEF\xBB\xBF[CONFIG]\nPlaySound=0\n");
-    ASSERT_TRUE(profile.WriteInt("CONFIG", "PlaySound", 1));
+    ASSERT_EQ(profile.WriteInt("CONFIG", "PlaySound", 1), CProfileError::None);
     EXPECT_EQ(ReadText(), "\xEF\xBB\xBF[CONFIG]\nPlaySound=1\n");
 }
 
@@ -271,7 +271,7 @@ TEST_F(IniProfileTest, ASeedIsReadUntilTheFileExistsAndCarriedOverByTheFirstSave
     EXPECT_EQ(profile.GetString("TOPTEN", "Hero0", ""), "CODE");
     EXPECT_EQ(profile.GetReadError(), CProfileError::None);
 
-    ASSERT_TRUE(profile.WriteInt("CONFIG", "PlaySound", 1));
+    ASSERT_EQ(profile.WriteInt("CONFIG", "PlaySound", 1), CProfileError::None);
     EXPECT_EQ(ReadText(), "; the player's\r\n[TOPTEN]\r\nHero0=CODE\r\n[CONFIG]\r\nPlaySound=1\r\n");
     std::ifstream in(seed, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), seeded);
@@ -279,7 +279,7 @@ TEST_F(IniProfileTest, ASeedIsReadUntilTheFileExistsAndCarriedOverByTheFirstSave
     // From then on the file itself counts, whatever becomes of the seed.
     std::ofstream(seed, std::ios::binary | std::ios::trunc) << "[TOPTEN]\nHero0=OTHER\n";
     EXPECT_EQ(profile.GetString("TOPTEN", "Hero0", ""), "CODE");
-    ASSERT_TRUE(profile.WriteString("TOPTEN", "Hero1", "NEW"));
+    ASSERT_EQ(profile.WriteString("TOPTEN", "Hero1", "NEW"), CProfileError::None);
     EXPECT_EQ(profile.GetString("TOPTEN", "Hero0", ""), "CODE");
 
     // A seed that is not there or cannot be read is no reason not to save.
@@ -288,7 +288,7 @@ TEST_F(IniProfileTest, ASeedIsReadUntilTheFileExistsAndCarriedOverByTheFirstSave
     fs::create_directory(seed);
     CIniProfile other(m_path.string(), seed.string());
     EXPECT_EQ(other.GetReadError(), CProfileError::None);
-    ASSERT_TRUE(other.WriteInt("CONFIG", "PlaySound", 1));
+    ASSERT_EQ(other.WriteInt("CONFIG", "PlaySound", 1), CProfileError::None);
     EXPECT_EQ(ReadText(), "[CONFIG]\nPlaySound=1\n");
 }
 
@@ -297,9 +297,9 @@ TEST_F(IniProfileTest, WritersOfDifferentSectionsDoNotUndoEachOther)
     CIniProfile config(m_path.string());
     CIniProfile topten(m_path.string());
 
-    ASSERT_TRUE(config.WriteInt("CONFIG", "PlaySound", 1));
-    ASSERT_TRUE(topten.WriteString("TOPTEN", "Hero0", "ABC"));
-    ASSERT_TRUE(config.WriteInt("CONFIG", "PlaySound", 0));
+    ASSERT_EQ(config.WriteInt("CONFIG", "PlaySound", 1), CProfileError::None);
+    ASSERT_EQ(topten.WriteString("TOPTEN", "Hero0", "ABC"), CProfileError::None);
+    ASSERT_EQ(config.WriteInt("CONFIG", "PlaySound", 0), CProfileError::None);
 
     EXPECT_EQ(topten.GetInt("CONFIG", "PlaySound", 9), 0);
     EXPECT_EQ(config.GetString("TOPTEN", "Hero0", ""), "ABC");
@@ -333,7 +333,8 @@ TEST_F(IniProfileTest, WriteGoesThroughLinksAndKeepsThem)
         }
         CIniProfile profile((m_folder / "link.ini").string());
 
-        EXPECT_EQ(profile.WriteInt("CONFIG", "PlaySound", 1), c.pWritten != nullptr);
+        EXPECT_EQ(profile.WriteInt("CONFIG", "PlaySound", 1) == CProfileError::None,
+                  c.pWritten != nullptr);
         for (const auto& link : c.links)
             EXPECT_TRUE(fs::is_symlink(m_folder / link.first)) << link.first;
         if (c.pWritten) {
@@ -362,11 +363,10 @@ TEST_F(IniProfileTest, ReadOnlyFileIsNeverReplaced)
         const std::set<std::string> listing = FolderListing();
         CIniProfile profile(m_path.string());
 
-        EXPECT_FALSE(profile.WriteInt("CONFIG", "PlaySound", 1));
         // A file that may not even be read is told as such, not as read-only
         // (root reads it all the same).
         const bool bReadable = perms != fs::perms::none || ::geteuid() == 0;
-        EXPECT_EQ(profile.GetLastWriteError(),
+        EXPECT_EQ(profile.WriteInt("CONFIG", "PlaySound", 1),
                   bReadable ? CProfileError::ReadOnly : CProfileError::NoPermission);
         EXPECT_EQ(fs::status(m_path).permissions(), perms);
         fs::permissions(m_path, fs::perms::owner_read, fs::perm_options::add);
@@ -391,9 +391,9 @@ TEST_F(IniProfileTest, OversizedFileReadsAsEmptyAndIsKept)
         EXPECT_EQ(profile.IsOversized(), !bWithin);
         EXPECT_EQ(profile.GetInt("CONFIG", "PlaySound", 0), bWithin ? 1 : 0);
         EXPECT_EQ(profile.GetString("TOPTEN", "Hero0", ""), bWithin ? "ABC" : "");
-        EXPECT_EQ(profile.WriteInt("CONFIG", "PlaySound", 0), bWithin);
+        EXPECT_EQ(profile.WriteInt("CONFIG", "PlaySound", 0),
+                  bWithin ? CProfileError::None : CProfileError::Damaged);
         if (!bWithin) {
-            EXPECT_EQ(profile.GetLastWriteError(), CProfileError::Damaged);
             EXPECT_EQ(ReadText(), text);
         }
     }
@@ -410,14 +410,13 @@ TEST_F(IniProfileTest, WritesNeverGrowTheFilePastWhatTheGameReads)
     WriteText(text);
     CIniProfile profile(m_path.string());
 
-    ASSERT_TRUE(profile.WriteString("TOPTEN", "Hero1", "NEW"));
+    ASSERT_EQ(profile.WriteString("TOPTEN", "Hero1", "NEW"), CProfileError::None);
     std::string expected = text;
     expected.insert(std::string("[TOPTEN]\nHero0=OLD\n").size(), "Hero1=NEW\n");
     EXPECT_EQ(ReadText(), expected);
 
     const std::string before = ReadText();
-    EXPECT_FALSE(profile.WriteString("TOPTEN", "Hero2", std::string(500, 'X')));
-    EXPECT_EQ(profile.GetLastWriteError(), CProfileError::TooBig);
+    EXPECT_EQ(profile.WriteString("TOPTEN", "Hero2", std::string(500, 'X')), CProfileError::TooBig);
     EXPECT_EQ(ReadText(), before);
     EXPECT_EQ(profile.GetString("TOPTEN", "Hero1", ""), "NEW");
 }
@@ -430,21 +429,20 @@ TEST_F(IniProfileTest, ALockHeldElsewhereMakesTheSaveWaitThenFail)
 {
     WriteText("[CONFIG]\nPlaySound=0\n");
     CIniProfile profile(m_path.string());
-    ASSERT_TRUE(profile.WriteInt("CONFIG", "PlaySound", 0));  // makes the lock file
+    ASSERT_EQ(profile.WriteInt("CONFIG", "PlaySound", 0), CProfileError::None);  // makes the lock file
 
     const fs::path lockFile = m_folder / ".orvo.ini.lock";
     {
         CHeldLock lock(lockFile);
         ASSERT_TRUE(lock.IsHeld());
-        EXPECT_FALSE(profile.WriteInt("CONFIG", "PlaySound", 1));
-        EXPECT_EQ(profile.GetLastWriteError(), CProfileError::Busy);
+        EXPECT_EQ(profile.WriteInt("CONFIG", "PlaySound", 1), CProfileError::Busy);
         EXPECT_EQ(ReadText(), "[CONFIG]\nPlaySound=0\n");
     }
-    EXPECT_TRUE(profile.WriteInt("CONFIG", "PlaySound", 1));
+    EXPECT_EQ(profile.WriteInt("CONFIG", "PlaySound", 1), CProfileError::None);
 
     CHeldLock brief(lockFile, static_cast<int>(CProfile::LOCK_WAIT_MS) / 4);
     ASSERT_TRUE(brief.IsHeld());
-    EXPECT_TRUE(profile.WriteInt("CONFIG", "PlaySound", 2));
+    EXPECT_EQ(profile.WriteInt("CONFIG", "PlaySound", 2), CProfileError::None);
     EXPECT_EQ(ReadText(), "[CONFIG]\nPlaySound=2\n");
 }
 
@@ -457,18 +455,15 @@ TEST_F(IniProfileTest, WithoutRecordLocksSavesStillWork)
         WriteText("[CONFIG]\nPlaySound=0\n");
         CIniProfile profile(m_path.string());
         g_nLockError = nError;
-        const bool bWritten = profile.WriteInt("CONFIG", "PlaySound", 1);
-        const CProfileError why = profile.GetLastWriteError();
+        const CProfileError written = profile.WriteInt("CONFIG", "PlaySound", 1);
         std::string merged;
-        const bool bUpdated = profile.Update([&merged](const CIniText& text) {
+        const CProfileError updated = profile.Update([&merged](const CIniText& text) {
             merged = text.Text();
             return std::optional<std::vector<CProfileEdit>>({{"TOPTEN", "Hero0", "CODE"}});
         });
         g_nLockError = 0;
-        EXPECT_TRUE(bWritten);
-        EXPECT_EQ(why, CProfileError::None);
-        EXPECT_TRUE(bUpdated);
-        EXPECT_EQ(profile.GetLastWriteError(), CProfileError::None);
+        EXPECT_EQ(written, CProfileError::None);
+        EXPECT_EQ(updated, CProfileError::None);
         EXPECT_EQ(merged, "[CONFIG]\nPlaySound=1\n");
         EXPECT_EQ(ReadText(), "[CONFIG]\nPlaySound=1\n[TOPTEN]\nHero0=CODE\n");
     }
@@ -482,19 +477,19 @@ TEST_F(IniProfileTest, AnUpdateDecidesFromTheFileReadUnderTheLock)
     CIniProfile mine(m_path.string());
     CIniProfile other(m_path.string());
     ASSERT_EQ(mine.GetString("TOPTEN", "Hero0", ""), "A");
-    ASSERT_TRUE(other.Write({{"TOPTEN", "Hero0", "B"}, {"TOPTEN", "Hero1", "A"}}));
+    ASSERT_EQ(other.Write({{"TOPTEN", "Hero0", "B"}, {"TOPTEN", "Hero1", "A"}}), CProfileError::None);
 
     std::string seen;
-    ASSERT_TRUE(mine.Update([&](const CIniText& file) {
+    ASSERT_EQ(mine.Update([&](const CIniText& file) {
         seen = file.Find("TOPTEN", "Hero0").value_or("");
         return std::optional<std::vector<CProfileEdit>>({{"TOPTEN", "Hero2", seen + "+"}});
-    }));
+    }), CProfileError::None);
     EXPECT_EQ(seen, "B");
     EXPECT_EQ(ReadText(), "[TOPTEN]\nHero0=B\nHero1=A\nHero2=B+\n");
 
     // Deciding to write nothing writes nothing.
     const auto before = fs::last_write_time(m_path);
-    ASSERT_TRUE(mine.Update([](const CIniText&) { return std::nullopt; }));
+    ASSERT_EQ(mine.Update([](const CIniText&) { return std::nullopt; }), CProfileError::None);
     EXPECT_EQ(fs::last_write_time(m_path), before);
 }
 
@@ -509,8 +504,7 @@ TEST_F(IniProfileTest, AFileThatCannotBeReadIsNotOverwritten)
     auto attempt = [&] {
         CIniProfile profile(m_path.string());
         return profile.GetReadError() == CProfileError::NoPermission &&
-               !profile.WriteString("TOPTEN", "Hero1", "B") &&
-               profile.GetLastWriteError() == CProfileError::NoPermission;
+               profile.WriteString("TOPTEN", "Hero1", "B") == CProfileError::NoPermission;
     };
     if (::geteuid() != 0) {
         EXPECT_TRUE(attempt());
@@ -634,10 +628,10 @@ void ExpectWriteIsAFixpointOfItsKeys(const fs::path& path, const std::string& te
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
 
-    ASSERT_TRUE(profile.Write(edits));
+    ASSERT_EQ(profile.Write(edits), CProfileError::None);
     const std::string once = readFile();
     EXPECT_EQ(ReadAll(profile, probes), expected) << once;
-    ASSERT_TRUE(profile.Write(edits));
+    ASSERT_EQ(profile.Write(edits), CProfileError::None);
     EXPECT_EQ(readFile(), once);
 }
 
@@ -730,7 +724,7 @@ TEST_F(IniProfileTest, FailedWriteLeavesOldFileWholeAndNoTemporary)
 
     {
         CFileSizeLimit limit(original.size() + 8);
-        EXPECT_FALSE(profile.WriteString("TOPTEN", "Hero0", std::string(200, 'A')));
+        EXPECT_NE(profile.WriteString("TOPTEN", "Hero0", std::string(200, 'A')), CProfileError::None);
     }
     EXPECT_EQ(ReadText(), original);
     EXPECT_EQ(FolderListing(), listing);
@@ -746,7 +740,7 @@ TEST_F(IniProfileTest, FailedWriteLeavesOldFileWholeAndNoTemporary)
     };
     for (const CProfileEdit& edit : unstorable) {
         SCOPED_TRACE(edit.section + "/" + edit.key);
-        EXPECT_FALSE(profile.Write({{"CONFIG", "PlaySound", "1"}, edit}));
+        EXPECT_NE(profile.Write({{"CONFIG", "PlaySound", "1"}, edit}), CProfileError::None);
         EXPECT_EQ(ReadText(), original);
     }
     EXPECT_EQ(FolderListing(), listing);
@@ -769,7 +763,7 @@ TEST_F(IniProfileTest, WriterKilledAtRandomLeavesAWholeFileAndNoPileOfTemporarie
         return profile.Write(edits);
     };
     CIniProfile profile(m_path.string());
-    ASSERT_TRUE(save(profile, 0));
+    ASSERT_EQ(save(profile, 0), CProfileError::None);
     const std::set<std::string> allowed = {"orvo.ini", ".orvo.ini.lock", ".orvo.ini.tmp"};
     std::mt19937 random(9);
     for (int nKill = 1; nKill <= 150; ++nKill) {
@@ -796,7 +790,7 @@ TEST_F(IniProfileTest, WriterKilledAtRandomLeavesAWholeFileAndNoPileOfTemporarie
         ASSERT_TRUE(std::includes(allowed.begin(), allowed.end(), listing.begin(), listing.end()))
             << "after kill " << nKill << ": " << listing.size() << " files";
     }
-    ASSERT_TRUE(save(profile, 1));
+    ASSERT_EQ(save(profile, 1), CProfileError::None);
     EXPECT_EQ(FolderListing(), (std::set<std::string>{"orvo.ini", ".orvo.ini.lock"}));
 }
 
@@ -814,7 +808,7 @@ TEST_F(IniProfileTest, UnusablePathsReadAsEmptyAndRefuseWrites)
         CIniProfile profile(path);
         EXPECT_EQ(profile.GetInt("CONFIG", "PlaySound", 3), 3);
         EXPECT_EQ(profile.GetString("TOPTEN", "Hero0", "d"), "d");
-        EXPECT_FALSE(profile.WriteInt("CONFIG", "PlaySound", 1));
+        EXPECT_NE(profile.WriteInt("CONFIG", "PlaySound", 1), CProfileError::None);
     }
     EXPECT_TRUE(fs::is_directory(m_folder / "dir.ini"));
     EXPECT_TRUE(fs::is_empty(m_folder / "dir.ini"));
@@ -836,7 +830,7 @@ TEST_F(IniProfileTest, DamagedFileNeitherCrashesNorHidesLaterLines)
     EXPECT_EQ(profile.GetString("CONFIG", "Big", "").size(), 4095u);
     EXPECT_EQ(profile.GetString("TOPTEN", "Hero0", ""), "ABC");
 
-    ASSERT_TRUE(profile.WriteString("TOPTEN", "Hero1", "DEF"));
+    ASSERT_EQ(profile.WriteString("TOPTEN", "Hero1", "DEF"), CProfileError::None);
     EXPECT_EQ(profile.GetInt("CONFIG", "PlaySound", 0), 1);
     EXPECT_EQ(profile.GetString("TOPTEN", "Hero0", ""), "ABC");
     EXPECT_EQ(profile.GetString("TOPTEN", "Hero1", ""), "DEF");
@@ -871,11 +865,9 @@ TEST_F(IniProfileTest, TheTemporaryIsAlwaysANewFileOfTheGamesOwn)
         std::ofstream(outside, std::ios::binary | std::ios::trunc) << "not the game's";
         c.plant();
         CIniProfile profile(m_path.string());
-        EXPECT_EQ(profile.WriteInt("CONFIG", "PlaySound", 1), c.bSaves);
+        EXPECT_EQ(profile.WriteInt("CONFIG", "PlaySound", 1),
+                  c.bSaves ? CProfileError::None : CProfileError::NotAFile);
         EXPECT_EQ(ReadText(), c.bSaves ? "[CONFIG]\nPlaySound=1\n" : "[CONFIG]\nPlaySound=0\n");
-        if (!c.bSaves) {
-            EXPECT_EQ(profile.GetLastWriteError(), CProfileError::NotAFile);
-        }
         std::ifstream in(outside, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not the game's");
         EXPECT_EQ(fs::exists(fs::symlink_status(temp)), !c.bSaves);
@@ -904,7 +896,7 @@ TEST_F(IniProfileTest, ALockFileThatCannotBeUsedIsReplaced)
         std::ofstream(outside, std::ios::binary | std::ios::trunc) << "not the game's";
         c.plant();
         CIniProfile profile(m_path.string());
-        EXPECT_TRUE(profile.WriteInt("CONFIG", "PlaySound", 1));
+        EXPECT_EQ(profile.WriteInt("CONFIG", "PlaySound", 1), CProfileError::None);
         EXPECT_EQ(ReadText(), "[CONFIG]\nPlaySound=1\n");
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lock)));
         std::ifstream in(outside, std::ios::binary);
@@ -926,13 +918,12 @@ TEST_F(IniProfileTest, ALockFileThatCannotBeReplacedIsToldAsTheReason)
     CIniProfile profile(m_path.string());
     if (::geteuid() == 0) {
         // Root renames anything: a folder set aside keeps its contents.
-        EXPECT_TRUE(profile.WriteInt("CONFIG", "PlaySound", 1));
+        EXPECT_EQ(profile.WriteInt("CONFIG", "PlaySound", 1), CProfileError::None);
         EXPECT_TRUE(fs::is_regular_file(lock));
         return;
     }
     fs::permissions(m_folder, fs::perms::owner_write, fs::perm_options::remove);
-    EXPECT_FALSE(profile.WriteInt("CONFIG", "PlaySound", 1));
-    EXPECT_EQ(profile.GetLastWriteError(), CProfileError::LockUnusable);
+    EXPECT_EQ(profile.WriteInt("CONFIG", "PlaySound", 1), CProfileError::LockUnusable);
     fs::permissions(m_folder, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_TRUE(fs::is_directory(lock / "kept"));
 }
@@ -950,8 +941,7 @@ TEST_F(IniProfileTest, AUtf16FileIsLeftAsItIsAndSaysSo)
         CIniProfile profile(m_path.string());
         EXPECT_EQ(profile.GetReadError(), CProfileError::Utf16);
         EXPECT_EQ(profile.GetInt("CONFIG", "PlaySound", 0), 0);
-        EXPECT_FALSE(profile.WriteInt("CONFIG", "PlaySound", 0));
-        EXPECT_EQ(profile.GetLastWriteError(), CProfileError::Utf16);
+        EXPECT_EQ(profile.WriteInt("CONFIG", "PlaySound", 0), CProfileError::Utf16);
         EXPECT_EQ(ReadText(), text);
     }
 }

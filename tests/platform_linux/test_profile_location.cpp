@@ -121,7 +121,7 @@ TEST_F(ProfileLocationTest, TheRunningProgramKeepsItsFileBesideItself)
     fs::remove(ini, error);
     std::unique_ptr<CProfile> pProfile = CProfileLocation::OpenForThisProgram();
     ASSERT_NE(pProfile, nullptr);
-    EXPECT_TRUE(pProfile->WriteString("Test", "Key", "here"));
+    EXPECT_EQ(pProfile->WriteString("Test", "Key", "here"), CProfileError::None);
     std::ifstream file(ini);
     std::stringstream text;
     text << file.rdbuf();

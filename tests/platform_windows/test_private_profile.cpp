@@ -73,10 +73,10 @@ TEST_F(PrivateProfile, MissingFileReadsAsDefaults)
 TEST_F(PrivateProfile, SoundSwitchIsWrittenAsTheOldFunctionsWroteIt)
 {
     CPrivateProfile profile(m_path);
-    ASSERT_TRUE(profile.WriteInt("CONFIG", "PlaySound", 1));
+    ASSERT_EQ(profile.WriteInt("CONFIG", "PlaySound", 1), CProfileError::None);
     EXPECT_EQ(FileText(), "[CONFIG]\r\nPlaySound=1\r\n");
     EXPECT_EQ(profile.GetInt("config", "playsound", 0), 1);
-    ASSERT_TRUE(profile.WriteInt("CONFIG", "PlaySound", 0));
+    ASSERT_EQ(profile.WriteInt("CONFIG", "PlaySound", 0), CProfileError::None);
     EXPECT_EQ(profile.GetInt("CONFIG", "PlaySound", 1), 0);
     EXPECT_EQ(FilesInFolder(), 1);
 }
@@ -85,8 +85,8 @@ TEST_F(PrivateProfile, WriteKeepsOtherSectionsAndRemovesKeys)
 {
     SetFileText("; mine\r\n[CONFIG]\r\nPlaySound=1\r\n[TOPTEN]\r\nHero0=abc\r\nHero1=def\r\n");
     CPrivateProfile profile(m_path);
-    ASSERT_TRUE(profile.Write({{"TOPTEN", "Hero0", std::string("xyz")},
-                               {"TOPTEN", "Hero1", std::nullopt}}));
+    ASSERT_EQ(profile.Write({{"TOPTEN", "Hero0", std::string("xyz")},
+                               {"TOPTEN", "Hero1", std::nullopt}}), CProfileError::None);
     EXPECT_EQ(profile.GetString("TOPTEN", "Hero0", ""), "xyz");
     EXPECT_EQ(profile.GetString("TOPTEN", "Hero1", "gone"), "gone");
     EXPECT_EQ(profile.GetInt("CONFIG", "PlaySound", 0), 1);
@@ -104,8 +104,7 @@ TEST_F(PrivateProfile, RefusedBatchLeavesFileUntouched)
         {{"CONFIG", "Play=Sound", std::string("0")}},
     };
     for (const auto& edits : refused) {
-        EXPECT_FALSE(profile.Write(edits));
-        EXPECT_EQ(profile.GetLastWriteError(), CProfileError::Unstorable);
+        EXPECT_EQ(profile.Write(edits), CProfileError::Unstorable);
         EXPECT_EQ(FileText(), before);
     }
     EXPECT_EQ(FilesInFolder(), 1);
@@ -114,8 +113,7 @@ TEST_F(PrivateProfile, RefusedBatchLeavesFileUntouched)
 TEST_F(PrivateProfile, UnwritableFolderFailsWithoutLeftovers)
 {
     CPrivateProfile profile(m_folder + L"\\no such folder\\orvo.ini");
-    EXPECT_FALSE(profile.WriteInt("CONFIG", "PlaySound", 1));
-    EXPECT_EQ(profile.GetLastWriteError(), CProfileError::NoPermission);
+    EXPECT_EQ(profile.WriteInt("CONFIG", "PlaySound", 1), CProfileError::NoPermission);
     EXPECT_EQ(FilesInFolder(), 0);
 }
 
@@ -125,8 +123,7 @@ TEST_F(PrivateProfile, ReadOnlyFileIsNeitherReplacedNorChanged)
     SetFileText(before);
     SetFileAttributesW(m_path.c_str(), FILE_ATTRIBUTE_READONLY);
     CPrivateProfile profile(m_path);
-    EXPECT_FALSE(profile.WriteInt("CONFIG", "PlaySound", 0));
-    EXPECT_EQ(profile.GetLastWriteError(), CProfileError::ReadOnly);
+    EXPECT_EQ(profile.WriteInt("CONFIG", "PlaySound", 0), CProfileError::ReadOnly);
     SetFileAttributesW(m_path.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(FileText(), before);
     EXPECT_EQ(FilesInFolder(), 1);
@@ -141,7 +138,7 @@ TEST_F(PrivateProfile, ASeedIsReadUntilTheFileExistsAndCarriedOverByTheFirstSave
     std::ofstream(seed.c_str(), std::ios::binary) << seeded;
     CPrivateProfile profile(m_path, seed);
     EXPECT_EQ(profile.GetString("TOPTEN", "Hero0", ""), "CODE");
-    ASSERT_TRUE(profile.WriteInt("CONFIG", "PlaySound", 1));
+    ASSERT_EQ(profile.WriteInt("CONFIG", "PlaySound", 1), CProfileError::None);
     EXPECT_EQ(FileText(), "; mine\r\n[TOPTEN]\r\nHero0=CODE\r\n[CONFIG]\r\nPlaySound=1\r\n");
     std::ofstream(seed.c_str(), std::ios::binary | std::ios::trunc) << "[TOPTEN]\r\nHero0=OTHER\r\n";
     EXPECT_EQ(profile.GetString("TOPTEN", "Hero0", ""), "CODE");
@@ -172,7 +169,7 @@ TEST_F(PrivateProfile, ALockFileThatCannotBeUsedIsReplaced)
         SetFileText("[CONFIG]\r\nPlaySound=0\r\n");
         c.plant(lock);
         CPrivateProfile profile(m_path);
-        EXPECT_TRUE(profile.WriteInt("CONFIG", "PlaySound", 1));
+        EXPECT_EQ(profile.WriteInt("CONFIG", "PlaySound", 1), CProfileError::None);
         EXPECT_EQ(FileText(), "[CONFIG]\r\nPlaySound=1\r\n");
         const DWORD attributes = GetFileAttributesW(lock.c_str());
         EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES);
@@ -201,9 +198,9 @@ TEST_F(PrivateProfile, OversizedFileReadsAsEmptyAndIsKept)
         EXPECT_EQ(profile.IsOversized(), !bWithin);
         EXPECT_EQ(profile.GetInt("CONFIG", "PlaySound", 0), bWithin ? 1 : 0);
         EXPECT_EQ(profile.GetString("TOPTEN", "Hero0", ""), bWithin ? "ABC" : "");
-        EXPECT_EQ(profile.WriteInt("CONFIG", "PlaySound", 0), bWithin);
+        EXPECT_EQ(profile.WriteInt("CONFIG", "PlaySound", 0),
+                  bWithin ? CProfileError::None : CProfileError::Damaged);
         if (!bWithin) {
-            EXPECT_EQ(profile.GetLastWriteError(), CProfileError::Damaged);
             EXPECT_EQ(FileText(), text);
             EXPECT_EQ(FilesInFolder(), 1);
         }
@@ -213,17 +210,16 @@ TEST_F(PrivateProfile, OversizedFileReadsAsEmptyAndIsKept)
 TEST_F(PrivateProfile, TopTenListSurvivesTheRoundTripAndShrinks)
 {
     CPrivateProfile profile(m_path);
-    CHeroList heroes;
-    heroes.SetProfile(&profile);
+    std::vector<CProfileEdit> edits;
     for (int i = 0; i < 3; ++i) {
-        auto record = std::make_unique<CHeroRecord>();
-        record->SetName("\xD3\xA2\xD0\xDB" + std::to_string(i));  // GBK, whatever the code page
-        record->SetBalls(10 * (i + 1));
-        record->SetScore(100 * (i + 1));
-        record->Encode();
-        heroes.Insert(std::move(record));
+        CHeroRecord record;
+        record.SetName("\xD3\xA2\xD0\xDB" + std::to_string(i));  // GBK, whatever the code page
+        record.SetBalls(10 * (i + 1));
+        record.SetScore(100 * (i + 1));
+        record.Encode();
+        edits.push_back({"TOPTEN", CHeroList::KeyOf(i), record.GetCode()});
     }
-    ASSERT_TRUE(heroes.Save());
+    ASSERT_EQ(profile.Write(edits), CProfileError::None);
 
     CHeroList loaded;
     loaded.SetProfile(&profile);
@@ -232,10 +228,10 @@ TEST_F(PrivateProfile, TopTenListSurvivesTheRoundTripAndShrinks)
     EXPECT_EQ(loaded.Records().front()->GetName(), "\xD3\xA2\xD0\xDB" "2");
     EXPECT_EQ(loaded.Records().front()->GetBalls(), 30);
 
-    // A shorter list leaves no older entry behind.
-    CHeroList shorter;
-    shorter.SetProfile(&profile);
-    ASSERT_TRUE(shorter.Save());
+    // Removed keys leave no older entry behind.
+    for (CProfileEdit& edit : edits)
+        edit.value = std::nullopt;
+    ASSERT_EQ(profile.Write(edits), CProfileError::None);
     EXPECT_EQ(FileText().find("Hero"), std::string::npos);
 }
 

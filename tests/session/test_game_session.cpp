@@ -66,10 +66,8 @@ public:
     void LoadSettings(CProfile& profile) { m_session.LoadSettings(profile); }
     bool SwitchSound()
     {
-        CProfileError why = CProfileError::None;
-        const bool bOn = m_session.SwitchSound(why);
-        EXPECT_EQ(why, CProfileError::None);
-        return bOn;
+        EXPECT_EQ(m_session.SwitchSound(), CProfileError::None);
+        return m_session.Game().IsSoundOn();
     }
 
     void DrawCell(int, int, std::uint8_t) override {}

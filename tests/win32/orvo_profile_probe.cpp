@@ -18,12 +18,12 @@ int wmain(int argc, wchar_t** argv)
         return 2;
     const std::wstring command = argv[1];
     CPrivateProfile profile(argv[2]);
-    bool ok = false;
+    CProfileError why = CProfileError::Other;
     if (command == L"save" && argc == 3) {
-        ok = profile.WriteInt("CONFIG", "PlaySound", 1);
+        why = profile.WriteInt("CONFIG", "PlaySound", 1);
     } else if (command == L"hold" && argc == 4) {
         const DWORD ms = static_cast<DWORD>(std::wcstoul(argv[3], nullptr, 10));
-        ok = profile.Update([&](const CIniText&) {
+        why = profile.Update([&](const CIniText&) {
             std::printf("holding\n");
             std::fflush(stdout);
             Sleep(ms);
@@ -32,9 +32,9 @@ int wmain(int argc, wchar_t** argv)
     } else {
         return 2;
     }
-    if (ok)
+    if (why == CProfileError::None)
         std::printf("saved\n");
     else
-        std::printf("failed %d\n", static_cast<int>(profile.GetLastWriteError()));
+        std::printf("failed %d\n", static_cast<int>(why));
     return 0;
 }
