@@ -24,7 +24,6 @@ public:
     static constexpr int kPathRoom = 82;
 
     CGame() = default;
-    virtual ~CGame() = default;
     CGame(const CGame&) = delete;
     CGame& operator=(const CGame&) = delete;
 

@@ -25,8 +25,6 @@
 //     game.OnClick(CBoardGeometry::CentreX(5), CBoardGeometry::CentreY(5));
 class CGameOutput {
 public:
-    virtual ~CGameOutput() = default;
-
     // Board panel: show one playable cell (0 empty, 1..7 a ball) at once.
     virtual void DrawCell(int row, int col, std::uint8_t value) = 0;
     // Preview panel: scroll one slot left and show the colour now in next[2].
@@ -51,4 +49,8 @@ public:
     // Offer a finished game's result to the top-ten list; true when an entry
     // was recorded.
     virtual bool TryEnter(int balls, int score) = 0;
+
+protected:
+    // Bindings are members or the binding itself, never owned as an output.
+    ~CGameOutput() = default;
 };

@@ -13,7 +13,6 @@
 // What the list needs from the user interface when a result qualifies.
 class CHeroPrompt {
 public:
-    virtual ~CHeroPrompt() = default;
     // The new-entry fanfare; returns when it has been played (or at once
     // while the sound is off).
     virtual void PlayEffect(std::uint16_t id) = 0;
@@ -25,6 +24,9 @@ public:
     virtual void ReportSaveFailure(CProfileError /*why*/) {}
     // The entries that had not been saved are in the file now.
     virtual void ReportUnsavedLanded() {}
+
+protected:
+    ~CHeroPrompt() = default;
 };
 
 // The top-ten list, best first: by balls, then score; ties keep the older
@@ -40,7 +42,6 @@ public:
     static std::string PresetName();
 
     CHeroList() = default;
-    virtual ~CHeroList() = default;
     CHeroList(const CHeroList&) = delete;
     CHeroList& operator=(const CHeroList&) = delete;
 

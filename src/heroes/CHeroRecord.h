@@ -19,7 +19,6 @@ public:
     static NameFit FitName(const std::string& utf8, std::string* pGbk = nullptr);
 
     CHeroRecord() = default;
-    virtual ~CHeroRecord() = default;
 
     std::string GetName() const { return m_strName; }
     void SetName(const std::string& name) { m_strName = name; }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <memory>
 #include <string>
+
+class CProfile;
 
 // Where the settings file lives, the same on every system. It lies beside
 // the program, named after it with the extension replaced by "ini" ("ini"
@@ -15,6 +18,12 @@ public:
     enum class Where { BesideProgram, PlayersFolder, Nowhere };
 
     CProfilePlace() = delete;
+
+    // The settings file of the program that runs, opened at its place on
+    // this system (each system's platform folder says what counts as
+    // installed and where the player's folder is); null when no place can
+    // be had, and the game then plays without one.
+    static std::unique_ptr<CProfile> OpenForThisProgram();
 
     // bBesideWritable: a file could really be made in the program's folder;
     // bHavePlayersFolder: the player's settings folder exists or was made.

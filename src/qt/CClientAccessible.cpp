@@ -362,7 +362,7 @@ QAccessibleInterface* CClientAccessible::focusChild() const
     return m_cells[(pReader->FocusRow() - 1) * CBoardGeometry::kCells + pReader->FocusCol() - 1];
 }
 
-void CClientAccessible::Tell(const CBoardReader::CChange& change)
+void CClientAccessible::RaiseEvents(const CBoardReader::CChange& change)
 {
     const auto tell = [](QAccessibleInterface* pPart, QAccessible::Event type) {
         QAccessibleEvent event(pPart, type);

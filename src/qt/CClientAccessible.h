@@ -37,7 +37,7 @@ public:
     QAccessibleInterface* focusChild() const override;
 
     // Tells Qt's clients what the reader found new.
-    void Tell(const CBoardReader::CChange& change);
+    void RaiseEvents(const CBoardReader::CChange& change);
 
     CClientWidget* Widget() const;
     // The reader the client area was last given; null before.

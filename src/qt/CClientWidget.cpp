@@ -33,7 +33,7 @@ void CClientWidget::OnReadingChanged(const CBoardReader& reader, const CBoardRea
     if (!QAccessible::isActive())
         return;
     if (auto* pClient = dynamic_cast<CClientAccessible*>(QAccessible::queryAccessibleInterface(this)))
-        pClient->Tell(change);
+        pClient->RaiseEvents(change);
 }
 
 void CClientWidget::TellFocusAgain()

@@ -17,10 +17,10 @@
 #include "CIniProfile.h"
 #include "CQtMainFrame.h"
 #include "CQtNewHeroDlg.h"
-#include "CProfileLocation.h"
+#include "CProfilePlace.h"
 #include "CQtRulesDlg.h"
 #include "CScreenReaderWatch.h"
-#include "CSingleInstance.h"
+#include "CLinuxInstanceGuard.h"
 
 CQtGameApp::CQtGameApp() = default;
 
@@ -93,9 +93,9 @@ void CQtGameApp::EndBySignal()
 CAppShell::OtherInstance CQtGameApp::WakeOtherInstance()
 {
     const bool bWayland = QGuiApplication::platformName() == QLatin1String("wayland");
-    const std::string name = m_strInstanceName.isEmpty() ? CSingleInstance::DefaultName(bWayland)
+    const std::string name = m_strInstanceName.isEmpty() ? CLinuxInstanceGuard::DefaultName(bWayland)
                                                          : m_strInstanceName.toStdString();
-    m_pInstance = std::make_unique<CSingleInstance>(name);
+    m_pInstance = std::make_unique<CLinuxInstanceGuard>(name);
     m_pInstance->SetWakeHandler([this](const std::string& token) {
         const QByteArray activation = QByteArray::fromStdString(token);
         auto wake = [this, activation] {
@@ -129,7 +129,7 @@ void CQtGameApp::AnswerOtherStarts()
 CProfile* CQtGameApp::OpenProfile()
 {
     m_pProfile = m_strProfilePath.isEmpty()
-                     ? CProfileLocation::OpenForThisProgram()
+                     ? CProfilePlace::OpenForThisProgram()
                      : std::make_unique<CIniProfile>(m_strProfilePath.toStdString());
     return m_pProfile.get();
 }

@@ -15,7 +15,7 @@
 class CGame;
 class CHeroList;
 class CQtMainFrame;
-class CSingleInstance;
+class CLinuxInstanceGuard;
 class QSocketNotifier;
 
 // The application object on Qt: the shell that CAppController runs in. It
@@ -70,7 +70,7 @@ private:
     CAlsaPlayer m_player;
     CAppController m_controller{*this, m_player};
     std::unique_ptr<CProfile> m_pProfile;
-    std::unique_ptr<CSingleInstance> m_pInstance;
+    std::unique_ptr<CLinuxInstanceGuard> m_pInstance;
     // Goes before m_pInstance, whose descriptor it watches.
     std::unique_ptr<QSocketNotifier> m_pInstanceNotifier;
     QPointer<CQtMainFrame> m_pMainWnd;

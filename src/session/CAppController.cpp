@@ -8,6 +8,7 @@
 #include "CGame.h"
 #include "CGbk.h"
 #include "Texts.h"
+#include "WithArgs.h"
 #include "resource.h"
 
 CAppController::CAppController(CAppShell& shell, CSoundPlayer& player)
@@ -126,7 +127,7 @@ void CAppController::OnClickCell(int row, int col)
     m_session.OnMouse();
     m_reader.Begin(row, col);
     Game().OnClick(row, col);
-    Tell();
+    ReportOutcome();
 }
 
 void CAppController::OnRightClickClient()
@@ -134,7 +135,7 @@ void CAppController::OnRightClickClient()
     m_session.OnMouse();
     m_reader.Begin();
     Game().OnRightClick();
-    Tell();
+    ReportOutcome();
 }
 
 void CAppController::OnKey(CKey key)
@@ -150,7 +151,7 @@ void CAppController::OnKey(CKey key)
     // says so: no focus moves, nothing else would be heard.
     if (bMoves && row != 0 && m_reader.FocusRow() == row && m_reader.FocusCol() == col)
         m_reader.Say(TXT_READ_SAID_EDGE);
-    Tell();
+    ReportOutcome();
 }
 
 void CAppController::OnCellAction(int row, int col)
@@ -161,7 +162,7 @@ void CAppController::OnCellAction(int row, int col)
     OnKey(CKey::Space);
 }
 
-void CAppController::Tell()
+void CAppController::ReportOutcome()
 {
     m_reader.End();
     Publish();
@@ -258,7 +259,7 @@ void CAppController::OnGameNew()
 {
     m_reader.BeginNewGame();
     Game().NewGame();
-    Tell();
+    ReportOutcome();
 }
 
 void CAppController::OnGameSound()
@@ -305,11 +306,7 @@ std::string CAppController::WhereTheFileIs() const
     const std::string path = pProfile ? pProfile->Path() : std::string();
     if (path.empty())
         return std::string();
-    std::string line = TXT_SETTINGS_FILE_AT;
-    const std::size_t at = line.find("%1");
-    if (at != std::string::npos)
-        line.replace(at, 2, path);
-    return "\n" + line;
+    return "\n" + WithArgs(TXT_SETTINGS_FILE_AT, {path});
 }
 
 std::string CAppController::FailureNotice(const char* pWhat, CProfileError why) const
@@ -320,13 +317,8 @@ std::string CAppController::FailureNotice(const char* pWhat, CProfileError why) 
 std::string CAppController::NameRefusal(CHeroRecord::NameFit fit)
 {
     switch (fit) {
-    case CHeroRecord::NameFit::TooLong: {
-        std::string text = TXT_NAME_TOO_LONG;
-        const std::size_t at = text.find("%1");
-        if (at != std::string::npos)
-            text.replace(at, 2, std::to_string(CHeroRecord::kNameBytes));
-        return text;
-    }
+    case CHeroRecord::NameFit::TooLong:
+        return WithArgs(TXT_NAME_TOO_LONG, {std::to_string(CHeroRecord::kNameBytes)});
     case CHeroRecord::NameFit::Unstorable:
         return TXT_NAME_UNSTORABLE;
     case CHeroRecord::NameFit::Fits:
@@ -373,35 +365,35 @@ void CAppController::DrawCell(int row, int col, std::uint8_t value)
 {
     if (m_pRecorder)
         m_pRecorder->DrawCell(row, col, value);
-    m_session.Drawing().DrawCell(row, col, value);
+    m_session.View().DrawCell(row, col, value);
 }
 
 void CAppController::Push(std::uint8_t colour)
 {
     if (m_pRecorder)
         m_pRecorder->Push(colour);
-    m_session.Drawing().Push(colour);
+    m_session.View().Push(colour);
 }
 
 void CAppController::SetBallsValue(int value)
 {
     if (m_pRecorder)
         m_pRecorder->SetBallsValue(value);
-    m_session.Drawing().SetBallsValue(value);
+    m_session.View().SetBallsValue(value);
 }
 
 void CAppController::SetScoreValue(int value)
 {
     if (m_pRecorder)
         m_pRecorder->SetScoreValue(value);
-    m_session.Drawing().SetScoreValue(value);
+    m_session.View().SetScoreValue(value);
 }
 
 void CAppController::Paint()
 {
     if (m_pRecorder)
         m_pRecorder->Paint();
-    m_session.Drawing().Paint();
+    m_session.View().PaintNow(Game());
 }
 
 void CAppController::PlayEffect(std::uint16_t id)
@@ -421,7 +413,7 @@ bool CAppController::TryEnter(int balls, int score)
         m_pRecorder->TryEnter(balls, score);
     // The game is over: told now, before the fanfare and the boxes, and
     // not again once the input that ended it returns.
-    Tell();
+    ReportOutcome();
     return m_session.TryEnter(balls, score);
 }
 

@@ -29,7 +29,7 @@ public:
     CAppController(CAppShell& shell, CSoundPlayer& player);
     // Without sound: every effect is silent.
     explicit CAppController(CAppShell& shell);
-    ~CAppController() override;
+    ~CAppController();
     CAppController(const CAppController&) = delete;
     CAppController& operator=(const CAppController&) = delete;
 
@@ -140,7 +140,7 @@ private:
     // screen and on stderr, instead of seeing nothing happen.
     void TellOtherDoesNotAnswer();
     // What the last input did, to the screen reader's view of the window.
-    void Tell();
+    void ReportOutcome();
     // What changed since the window was last told, to the window.
     void Publish();
     // The window's release point as a cell; false outside the client area.

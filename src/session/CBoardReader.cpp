@@ -6,28 +6,7 @@
 
 #include "CGameSession.h"
 #include "Texts.h"
-
-namespace {
-
-// text with %1, %2... replaced by args in order.
-std::string Fill(std::string text, std::initializer_list<std::string> args)
-{
-    int n = 1;
-    for (const std::string& arg : args) {
-        const std::string mark = "%" + std::to_string(n++);
-        const std::size_t at = text.find(mark);
-        if (at != std::string::npos)
-            text.replace(at, mark.size(), arg);
-    }
-    return text;
-}
-
-std::string Num(int n)
-{
-    return std::to_string(n);
-}
-
-}  // namespace
+#include "WithArgs.h"
 
 CBoardReader::CBoardReader(const CGameSession& session) : m_session(session)
 {
@@ -47,24 +26,24 @@ std::string CBoardReader::CellName(int row, int col) const
     const std::uint8_t colour = game.Cell(row, col);
     std::string content = colour == 0 ? std::string(TXT_READ_EMPTY) : BallName(colour);
     if (game.IsSelected() && game.SelRow() == row && game.SelCol() == col)
-        content = Fill(TXT_READ_PICKED_UP, {content});
-    return Fill(TXT_READ_CELL, {Num(row), Num(col), content});
+        content = WithArgs(TXT_READ_PICKED_UP, {content});
+    return WithArgs(TXT_READ_CELL, {std::to_string(row), std::to_string(col), content});
 }
 
 std::string CBoardReader::BallsName() const
 {
-    return Fill(TXT_READ_BALLS, {Num(m_session.Game().Balls())});
+    return WithArgs(TXT_READ_BALLS, {std::to_string(m_session.Game().Balls())});
 }
 
 std::string CBoardReader::ScoreName() const
 {
-    return Fill(TXT_READ_SCORE, {Num(m_session.Game().Score())});
+    return WithArgs(TXT_READ_SCORE, {std::to_string(m_session.Game().Score())});
 }
 
 std::string CBoardReader::PreviewName() const
 {
     const CGame& game = m_session.Game();
-    return Fill(TXT_READ_PREVIEW, {BallName(game.Next(0)) + TXT_READ_LIST_SEPARATOR +
+    return WithArgs(TXT_READ_PREVIEW, {BallName(game.Next(0)) + TXT_READ_LIST_SEPARATOR +
                                    BallName(game.Next(1)) + TXT_READ_LIST_SEPARATOR +
                                    BallName(game.Next(2))});
 }
@@ -125,23 +104,23 @@ void CBoardReader::End()
         const std::uint8_t colour = before.At(before.selRow, before.selCol);
         if (!after.selected) {
             bMoved = true;
-            said += Fill(TXT_READ_SAID_MOVED, {BallName(colour), Num(before.selRow), Num(before.selCol),
-                                               Num(m_targetRow), Num(m_targetCol)});
+            said += WithArgs(TXT_READ_SAID_MOVED, {BallName(colour), std::to_string(before.selRow), std::to_string(before.selCol),
+                                               std::to_string(m_targetRow), std::to_string(m_targetCol)});
         } else {
-            said += Fill(TXT_READ_SAID_NO_PATH, {Num(m_targetRow), Num(m_targetCol)});
+            said += WithArgs(TXT_READ_SAID_NO_PATH, {std::to_string(m_targetRow), std::to_string(m_targetCol)});
         }
     }
     if (after.selected &&
         (!before.selected || after.selRow != before.selRow || after.selCol != before.selCol))
-        said += Fill(TXT_READ_SAID_PICKED_UP, {Num(after.selRow), Num(after.selCol),
+        said += WithArgs(TXT_READ_SAID_PICKED_UP, {std::to_string(after.selRow), std::to_string(after.selCol),
                                                BallName(after.At(after.selRow, after.selCol))});
     else if (before.selected && !after.selected && !bMoved)
-        said += Fill(TXT_READ_SAID_PUT_DOWN, {Num(before.selRow), Num(before.selCol),
+        said += WithArgs(TXT_READ_SAID_PUT_DOWN, {std::to_string(before.selRow), std::to_string(before.selCol),
                                               BallName(before.At(before.selRow, before.selCol))});
 
     if (after.balls > before.balls)
-        said += Fill(TXT_READ_SAID_REMOVED, {Num(after.balls - before.balls),
-                                             Num(after.score - before.score)});
+        said += WithArgs(TXT_READ_SAID_REMOVED, {std::to_string(after.balls - before.balls),
+                                             std::to_string(after.score - before.score)});
 
     // New balls: cells that were empty (or the moved ball's) and hold a
     // ball now, besides where the moved ball came to rest.
@@ -154,15 +133,15 @@ void CBoardReader::End()
                 continue;
             if (!fell.empty())
                 fell += TXT_READ_LIST_SEPARATOR;
-            fell += Fill(TXT_READ_SAID_FELL_ONE, {Num(row), Num(col), BallName(after.At(row, col))});
+            fell += WithArgs(TXT_READ_SAID_FELL_ONE, {std::to_string(row), std::to_string(col), BallName(after.At(row, col))});
         }
     }
     if (!fell.empty())
-        said += Fill(TXT_READ_SAID_FELL, {fell});
+        said += WithArgs(TXT_READ_SAID_FELL, {fell});
 
     if (after.count == CBoardGeometry::kCells * CBoardGeometry::kCells &&
         before.count != after.count)
-        said += Fill(TXT_READ_SAID_GAME_OVER, {Num(after.balls), Num(after.score)});
+        said += WithArgs(TXT_READ_SAID_GAME_OVER, {std::to_string(after.balls), std::to_string(after.score)});
 
     if (m_bNewGame)
         said = TXT_READ_SAID_NEW_GAME + said;

@@ -8,14 +8,13 @@
 #include "CGame.h"
 #include "CGameView.h"
 #include "CHeroList.h"
-#include "CViewOutput.h"
 
 class CSoundPlayer;
 
 // One game being played: the engine, the top-ten list and the view of the
 // client area, owned together. The engine's outgoing calls and the list's
 // questions go to the binding that holds the session (the application's
-// controller, orvo-trace, a test), which draws through Drawing(), plays
+// controller, orvo-trace, a test), which draws through View(), plays
 // through PlayEffect and adds what is its own: time, the blink timer, the
 // game-over notice and the name dialog.
 class CGameSession {
@@ -33,8 +32,6 @@ public:
     CHeroList& Heroes() { return m_heroes; }
     CGameView& View() { return m_view; }
     const CGameView& View() const { return m_view; }
-    // Where the binding sends the engine's drawing calls.
-    CViewOutput& Drawing() { return m_drawing; }
 
     // The board from the keyboard. An arrow moves the focus cell one square,
     // stopping at the edges; Home and End go to the ends of its row,
@@ -82,7 +79,6 @@ private:
     CGameView m_view;
     CGame m_game;
     CHeroList m_heroes;
-    CViewOutput m_drawing{m_view, m_game};
     CSoundPlayer* m_pPlayer;
     CProfile* m_pProfile = nullptr;
     int m_focusRow = (CBoardGeometry::kCells + 1) / 2;

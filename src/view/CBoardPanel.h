@@ -18,7 +18,6 @@ public:
     static constexpr std::uint32_t kEvenSquare = 0x707070;  // row + column even
     static constexpr std::uint32_t kOddSquare = 0x909090;
 
-    ~CBoardPanel() override = default;
 
     // Frame and empty squares, and the focus frame if one is set; no balls.
     void Draw(CDC& dc) const;

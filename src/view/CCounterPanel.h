@@ -13,7 +13,6 @@ public:
     static constexpr std::int32_t kDigitPitch = 12;
     static constexpr std::uint32_t kLitSegment = 0xFFFFFF;
 
-    ~CCounterPanel() override = default;
 
     void Draw(CDC& dc) const;
     // The digits of m_nValue from the units leftwards, as many as it has;

@@ -20,7 +20,6 @@ constexpr std::uint32_t kPanelFill = 0x808080;
 class CPanel {
 public:
     CPanel() = default;
-    virtual ~CPanel() = default;
 
     // Corners are inclusive. Draws nothing.
     void Init(CClientWindow* pWnd, std::int32_t left, std::int32_t top, std::int32_t right,
@@ -40,6 +39,9 @@ public:
     std::int32_t Height() const { return m_nHeight; }
 
 protected:
+    // Each kind of panel is a member of the view, never owned as a CPanel.
+    ~CPanel() = default;
+
     // Draws at once on the window, in panel coordinates, and lets the window
     // show it before returning. Nothing happens before Init.
     template <typename TDraw>

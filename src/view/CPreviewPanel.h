@@ -10,7 +10,6 @@ class CPreviewPanel : public CPanel {
 public:
     static constexpr std::int32_t kSlotY = 2;
 
-    ~CPreviewPanel() override = default;
 
     // Frame and grey interior; the balls are drawn by the caller.
     void Draw(CDC& dc) const { DrawFrame(dc); }

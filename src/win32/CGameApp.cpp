@@ -5,7 +5,7 @@
 #include "CHeroBoardDlg.h"
 #include "CNewHeroDlg.h"
 #include "CProfile.h"
-#include "CProfileLocation.h"
+#include "CProfilePlace.h"
 #include "CRulesDlg.h"
 #include "CWideText.h"
 #include "WinResource.h"
@@ -42,7 +42,7 @@ bool CGameApp::InitInstance()
 
 CProfile* CGameApp::OpenProfile()
 {
-    m_pProfile = CProfileLocation::OpenForThisProgram();
+    m_pProfile = CProfilePlace::OpenForThisProgram();
     return m_pProfile.get();
 }
 

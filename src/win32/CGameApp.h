@@ -6,7 +6,7 @@
 
 #include "AppIdentity.h"
 #include "CAppController.h"
-#include "CInstanceLock.h"
+#include "CWinInstanceGuard.h"
 #include "CMainFrame.h"
 #include "CWaveOutPlayer.h"
 #include "WinResource.h"
@@ -50,9 +50,9 @@ private:
 
     HINSTANCE m_hInstance;
     // Held from the first step to the very end, after the window has gone.
-    CInstanceLock m_instanceLock{
-        CInstanceLock::kName,
-        CInstanceLock::SWindow{CMainFrame::kClassName, ORVO_APP_TITLE, WM_TRAYNOTIFY,
+    CWinInstanceGuard m_instanceLock{
+        CWinInstanceGuard::kName,
+        CWinInstanceGuard::SWindow{CMainFrame::kClassName, ORVO_APP_TITLE, WM_TRAYNOTIFY,
                                CMainFrame::kTrayIconId}};
     CWaveOutPlayer m_player;
     CAppController m_controller{*this, m_player};

@@ -14,7 +14,7 @@
 #include <vector>
 
 #ifdef _WIN32
-#include "CPrivateProfile.h"
+#include "CWinIniProfile.h"
 #else
 #include "CIniProfile.h"
 #endif
@@ -30,7 +30,7 @@ namespace {
 std::unique_ptr<CProfile> OpenNative(const fs::path& path)
 {
 #ifdef _WIN32
-    return std::make_unique<CPrivateProfile>(path.wstring());
+    return std::make_unique<CWinIniProfile>(path.wstring());
 #else
     return std::make_unique<CIniProfile>(path.string());
 #endif

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "CPrivateProfile.h"
+#include "CWinIniProfile.h"
 
 namespace {
 
@@ -46,13 +46,13 @@ protected:
 
 TEST_F(InstallMark, MarkedFolderKeepsSettingsInThePlayersFolder)
 {
-    ASSERT_TRUE(CPrivateProfile::CanWriteIn(m_folder));
+    ASSERT_TRUE(CWinIniProfile::CanWriteIn(m_folder));
     EXPECT_FALSE(CInstallMark::IsBeside(m_program));
-    EXPECT_EQ(CPrivateProfile::Locate(m_program), m_folder + L"\\orvo.ini");
+    EXPECT_EQ(CWinIniProfile::Locate(m_program), m_folder + L"\\orvo.ini");
 
     std::ofstream(Mark().c_str()) << "installed\r\n";
     EXPECT_TRUE(CInstallMark::IsBeside(m_program));
-    EXPECT_EQ(CPrivateProfile::Locate(m_program), PlayersFile());
+    EXPECT_EQ(CWinIniProfile::Locate(m_program), PlayersFile());
 }
 
 // A folder of that name is no mark; nor is a mark in another folder.
@@ -60,7 +60,7 @@ TEST_F(InstallMark, OnlyAFileBesideTheProgramMarksIt)
 {
     ASSERT_TRUE(CreateDirectoryW(Mark().c_str(), nullptr));
     EXPECT_FALSE(CInstallMark::IsBeside(m_program));
-    EXPECT_EQ(CPrivateProfile::Locate(m_program), m_folder + L"\\orvo.ini");
+    EXPECT_EQ(CWinIniProfile::Locate(m_program), m_folder + L"\\orvo.ini");
     RemoveDirectoryW(Mark().c_str());
 
     std::ofstream(Mark().c_str()) << "installed\r\n";

@@ -19,7 +19,7 @@
 #include "AppTestSupport.h"
 #include "BoardText.h"
 #include "CBoardGeometry.h"
-#include "CSingleInstance.h"
+#include "CLinuxInstanceGuard.h"
 #include "Texts.h"
 
 // Outcomes by name in a failure's message.
@@ -40,7 +40,7 @@ OtherInstance SecondStart(const QString& name)
     std::atomic<bool> bDecided{false};
     OtherInstance result = OtherInstance::None;
     std::thread second([&] {
-        CSingleInstance other(name.toStdString());
+        CLinuxInstanceGuard other(name.toStdString());
         result = other.Claim();
         bDecided = true;
     });
@@ -55,7 +55,7 @@ OtherInstance SecondStart(const QString& name)
 TEST(SingleInstanceAppTest, StartThatGetsNoAnswerSaysSoAndFails)
 {
     const QString name = UniqueInstanceName();
-    const std::string path = CSingleInstance::RendezvousFolder() + '/' + name.toStdString();
+    const std::string path = CLinuxInstanceGuard::RendezvousFolder() + '/' + name.toStdString();
     ASSERT_LT(path.size(), sizeof(sockaddr_un::sun_path));
     // A game of ours that takes calls but never answers, as one stopped
     // with kill -STOP does.
@@ -138,7 +138,7 @@ TEST(SingleInstanceAppTest, ASecondStartDuringTheLongestMoveIsAnswered)
     std::atomic<bool> bDecided{false};
     OtherInstance result = OtherInstance::None;
     std::thread second([&] {
-        CSingleInstance other(started.InstanceName().toStdString());
+        CLinuxInstanceGuard other(started.InstanceName().toStdString());
         bAsking = true;
         result = other.Claim();
         bDecided = true;

@@ -13,7 +13,6 @@
 #include "CGameView.h"
 #include "CRecordingWindow.h"
 #include "CSurface.h"
-#include "CViewOutput.h"
 
 // Widths of the ball's disc, frame row by frame row, centred in 28 pixels.
 constexpr int kDiscRowWidths[28] = {0,  8,  12, 16, 18, 20, 22, 22, 24, 24, 26, 26, 26, 26,
@@ -81,13 +80,13 @@ struct CViewRig {
 // The engine bound to a view as the program binds it, without sound or time.
 class CViewOnlyOutput : public CGameOutput {
 public:
-    CViewOnlyOutput(CGameView& view, const CGame& game) : m_drawing(view, game) {}
+    CViewOnlyOutput(CGameView& view, const CGame& game) : m_view(view), m_game(game) {}
 
-    void DrawCell(int row, int col, std::uint8_t value) override { m_drawing.DrawCell(row, col, value); }
-    void Push(std::uint8_t colour) override { m_drawing.Push(colour); }
-    void SetBallsValue(int value) override { m_drawing.SetBallsValue(value); }
-    void SetScoreValue(int value) override { m_drawing.SetScoreValue(value); }
-    void Paint() override { m_drawing.Paint(); }
+    void DrawCell(int row, int col, std::uint8_t value) override { m_view.DrawCell(row, col, value); }
+    void Push(std::uint8_t colour) override { m_view.Push(colour); }
+    void SetBallsValue(int value) override { m_view.SetBallsValue(value); }
+    void SetScoreValue(int value) override { m_view.SetScoreValue(value); }
+    void Paint() override { m_view.PaintNow(m_game); }
     void PlayEffect(std::uint16_t) override {}
     void Pause(std::uint32_t) override {}
     std::uint32_t GetTickCount() override { return ticks; }
@@ -99,6 +98,7 @@ public:
     std::uint32_t ticks = 1;
 
 private:
-    CViewOutput m_drawing;
+    CGameView& m_view;
+    const CGame& m_game;
 };
 

@@ -207,7 +207,7 @@ TEST(GameView, AViewPaintedOnlyWhenReadShowsWhatOneDrawnAllAlongShows)
             CViewOnlyOutput::Paint();
             m_lazy.Paint();
         }
-        CViewOutput m_lazy;
+        CViewOnlyOutput m_lazy;
     };
     CViewRig eager;
     CGameView lazy{MakeBallStrip()};

@@ -10,14 +10,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "CPrivateProfile.h"
+#include "CWinIniProfile.h"
 
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 3)
         return 2;
     const std::wstring command = argv[1];
-    CPrivateProfile profile(argv[2]);
+    CWinIniProfile profile(argv[2]);
     CProfileError why = CProfileError::Other;
     if (command == L"save" && argc == 3) {
         why = profile.WriteInt("CONFIG", "PlaySound", 1);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "CPrivateProfile.h"
+#include "CWinIniProfile.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -282,7 +282,7 @@ CProfileError Replace(const std::wstring& path, const std::string& text)
 
 }  // namespace
 
-const CProfile::SReading& CPrivateProfile::Current() const
+const CProfile::SReading& CWinIniProfile::Current() const
 {
     std::string text;
     std::wstring identity;
@@ -309,12 +309,12 @@ const CProfile::SReading& CPrivateProfile::Current() const
     return m_reading;
 }
 
-std::string CPrivateProfile::Path() const
+std::string CWinIniProfile::Path() const
 {
     return CWideText::ToUtf8(m_strPath);
 }
 
-CProfileError CPrivateProfile::LockedUpdate(const CProfileDecision& decide)
+CProfileError CWinIniProfile::LockedUpdate(const CProfileDecision& decide)
 {
     if (m_strPath.empty())
         return CProfileError::NotAFile;
@@ -346,13 +346,13 @@ CProfileError CPrivateProfile::LockedUpdate(const CProfileDecision& decide)
     return Replace(m_strPath, *out);
 }
 
-std::wstring CPrivateProfile::Seed(const std::wstring& programPath, const std::wstring& chosen)
+std::wstring CWinIniProfile::Seed(const std::wstring& programPath, const std::wstring& chosen)
 {
     return CProfilePlace::Seed(CProfilePlace::BesideProgram(programPath),
                                CInstallMark::IsBeside(programPath), chosen);
 }
 
-bool CPrivateProfile::CanWriteIn(const std::wstring& folder)
+bool CWinIniProfile::CanWriteIn(const std::wstring& folder)
 {
     // Only a file that was really made and written says yes: a temporary
     // name can come back from the system where no file could be created.
@@ -368,7 +368,7 @@ bool CPrivateProfile::CanWriteIn(const std::wstring& folder)
     return DeleteFileW(probe.c_str()) != FALSE && wrote;
 }
 
-std::wstring CPrivateProfile::Locate(const std::wstring& programPath)
+std::wstring CWinIniProfile::Locate(const std::wstring& programPath)
 {
     const std::wstring beside = CProfilePlace::BesideProgram(programPath);
     const bool bInstalled = CInstallMark::IsBeside(programPath);

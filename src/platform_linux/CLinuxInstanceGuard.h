@@ -16,18 +16,18 @@
 //
 // The instance needs the program's event loop only for one descriptor:
 //
-//     CSingleInstance instance(CSingleInstance::DefaultName(bWayland));
+//     CLinuxInstanceGuard instance(CLinuxInstanceGuard::DefaultName(bWayland));
 //     instance.SetWakeHandler([&](const std::string& token) { window.Wake(token); });
 //     if (instance.Claim() == OtherInstance::None && instance.IsListening())
 //         loop.WhenReadable(instance.EventFd(), [&] { instance.OnReadable(); });
-class CSingleInstance final : public CInstanceGuard {
+class CLinuxInstanceGuard final : public CInstanceGuard {
 public:
     // activationToken: what a second start hands the running game to come
     // forward with.
-    explicit CSingleInstance(std::string name, std::string activationToken = ActivationToken());
-    ~CSingleInstance();
-    CSingleInstance(const CSingleInstance&) = delete;
-    CSingleInstance& operator=(const CSingleInstance&) = delete;
+    explicit CLinuxInstanceGuard(std::string name, std::string activationToken = ActivationToken());
+    ~CLinuxInstanceGuard();
+    CLinuxInstanceGuard(const CLinuxInstanceGuard&) = delete;
+    CLinuxInstanceGuard& operator=(const CLinuxInstanceGuard&) = delete;
 
     // Per display, so that a start on another display is a game of its own;
     // the folder it lives in is already per user. bWayland: the game shows

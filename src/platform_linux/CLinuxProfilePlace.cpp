@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "CLinuxProfileLocation.h"
+#include "CLinuxProfilePlace.h"
 
 #include <cerrno>
 #include <climits>
@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "CIniProfile.h"
-#include "CProfileLocation.h"
+#include "CProfilePlace.h"
 #include "CProfilePlace.h"
 
 namespace {
@@ -52,7 +52,7 @@ bool MakePath(const std::string& path)
 
 }  // namespace
 
-bool CLinuxProfileLocation::IsInstalled(const std::string& programPath,
+bool CLinuxProfilePlace::IsInstalled(const std::string& programPath,
                                         const std::string& installPrefix)
 {
     if (programPath.empty() || installPrefix.empty())
@@ -66,7 +66,7 @@ bool CLinuxProfileLocation::IsInstalled(const std::string& programPath,
     return false;
 }
 
-std::string CLinuxProfileLocation::Locate(const std::string& programPath,
+std::string CLinuxProfilePlace::Locate(const std::string& programPath,
                                           const std::string& installPrefix)
 {
     const std::string beside = CProfilePlace::BesideProgram(programPath);
@@ -77,19 +77,19 @@ std::string CLinuxProfileLocation::Locate(const std::string& programPath,
     return CProfilePlace::Choose(beside, bInstalled, bBesideWritable, players);
 }
 
-std::string CLinuxProfileLocation::Locate(const std::string& programPath)
+std::string CLinuxProfilePlace::Locate(const std::string& programPath)
 {
     return Locate(programPath, ORVO_INSTALL_PREFIX);
 }
 
-std::string CLinuxProfileLocation::Seed(const std::string& programPath,
+std::string CLinuxProfilePlace::Seed(const std::string& programPath,
                                         const std::string& installPrefix, const std::string& chosen)
 {
     return CProfilePlace::Seed(CProfilePlace::BesideProgram(programPath),
                                IsInstalled(programPath, installPrefix), chosen);
 }
 
-std::string CLinuxProfileLocation::PlayersFile()
+std::string CLinuxProfilePlace::PlayersFile()
 {
     const char* pConfig = std::getenv("XDG_CONFIG_HOME");
     const char* pHome = std::getenv("HOME");
@@ -106,19 +106,19 @@ std::string CLinuxProfileLocation::PlayersFile()
     return folder + "/orvo.ini";
 }
 
-std::string CLinuxProfileLocation::ProgramPath()
+std::string CLinuxProfilePlace::ProgramPath()
 {
     char path[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
     return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
 }
 
-std::unique_ptr<CProfile> CProfileLocation::OpenForThisProgram()
+std::unique_ptr<CProfile> CProfilePlace::OpenForThisProgram()
 {
-    const std::string program = CLinuxProfileLocation::ProgramPath();
-    const std::string path = CLinuxProfileLocation::Locate(program);
+    const std::string program = CLinuxProfilePlace::ProgramPath();
+    const std::string path = CLinuxProfilePlace::Locate(program);
     if (path.empty())
         return nullptr;
     return std::make_unique<CIniProfile>(
-        path, CLinuxProfileLocation::Seed(program, ORVO_INSTALL_PREFIX, path));
+        path, CLinuxProfilePlace::Seed(program, ORVO_INSTALL_PREFIX, path));
 }

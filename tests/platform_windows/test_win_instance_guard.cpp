@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "CInstanceLock.h"
+#include "CWinInstanceGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +21,11 @@ using OtherInstance = CInstanceGuard::OtherInstance;
 // The click a hidden game's notification-area icon reports.
 constexpr UINT kTrayMessage = WM_APP + 6;
 constexpr WPARAM kTrayId = 7;
-const CInstanceLock::SWindow kWindow{"OrvoTestOtherWindow", "", kTrayMessage, kTrayId};
+const CWinInstanceGuard::SWindow kWindow{"OrvoTestOtherWindow", "", kTrayMessage, kTrayId};
 
 // A mutex belongs to a thread, so each start here runs on a thread of its
 // own, as each start of the game is a process of its own.
-class InstanceLockTest : public ::testing::Test {
+class WinInstanceGuardTest : public ::testing::Test {
 protected:
     std::wstring m_name = L"Local\\Orvo.Test." + std::to_wstring(GetCurrentProcessId()) + L"." +
                           std::to_wstring(GetTickCount());
@@ -36,7 +36,7 @@ class FirstStart {
 public:
     explicit FirstStart(const std::wstring& name)
         : m_thread([this, name] {
-              CInstanceLock lock(name, [] { return false; });
+              CWinInstanceGuard lock(name, [] { return false; });
               m_bFirst = lock.Claim() == OtherInstance::None;
               m_bHolding = true;
               while (!m_bEnd)
@@ -65,13 +65,13 @@ OtherInstance SecondStart(const std::wstring& name, const std::function<bool()>&
 {
     OtherInstance found = OtherInstance::None;
     std::thread([&] {
-        CInstanceLock lock(name, wakeOther, waitMs);
+        CWinInstanceGuard lock(name, wakeOther, waitMs);
         found = lock.Claim();
     }).join();
     return found;
 }
 
-TEST_F(InstanceLockTest, SecondStartWaitsForTheFirstWindowAndWakesIt)
+TEST_F(WinInstanceGuardTest, SecondStartWaitsForTheFirstWindowAndWakesIt)
 {
     FirstStart first(m_name);
     ASSERT_TRUE(first.WasFirst());
@@ -83,7 +83,7 @@ TEST_F(InstanceLockTest, SecondStartWaitsForTheFirstWindowAndWakesIt)
 
 // The lock is held but no window answers in time (the first start is
 // stopped or hung): the second says so, and makes no window of its own.
-TEST_F(InstanceLockTest, SecondStartReportsAnOwnerWhoseWindowNeverAnswers)
+TEST_F(WinInstanceGuardTest, SecondStartReportsAnOwnerWhoseWindowNeverAnswers)
 {
     FirstStart first(m_name);
     int looks = 0;
@@ -92,7 +92,7 @@ TEST_F(InstanceLockTest, SecondStartReportsAnOwnerWhoseWindowNeverAnswers)
     EXPECT_GT(looks, 1);
 }
 
-TEST_F(InstanceLockTest, LockPassesOnWhenTheFirstEnds)
+TEST_F(WinInstanceGuardTest, LockPassesOnWhenTheFirstEnds)
 {
     {
         FirstStart first(m_name);
@@ -171,11 +171,11 @@ TEST(WakeWindow, AWindowThatDoesNotAnswerIsNotCountedAsWoken)
 {
     COtherWindow other;
     ASSERT_NE(other.Window(), nullptr);
-    EXPECT_FALSE(CInstanceLock::WakeWindow(other.Window(), kWindow));
+    EXPECT_FALSE(CWinInstanceGuard::WakeWindow(other.Window(), kWindow));
     EXPECT_EQ(other.TrayClicks(), 0);
     // Once it takes messages again, the wake is its icon's click.
     other.Pump();
-    EXPECT_TRUE(CInstanceLock::WakeWindow(other.Window(), kWindow));
+    EXPECT_TRUE(CWinInstanceGuard::WakeWindow(other.Window(), kWindow));
     EXPECT_EQ(other.TrayClicks(), 1);
 }
 

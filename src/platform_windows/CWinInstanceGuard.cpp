@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "CInstanceLock.h"
+#include "CWinInstanceGuard.h"
 
 namespace {
 
@@ -25,13 +25,13 @@ bool Answers(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-CInstanceLock::CInstanceLock(std::wstring name, std::function<bool()> wakeOther, DWORD waitMs)
+CWinInstanceGuard::CWinInstanceGuard(std::wstring name, std::function<bool()> wakeOther, DWORD waitMs)
     : m_name(std::move(name)), m_wakeOther(std::move(wakeOther)), m_waitMs(waitMs)
 {
 }
 
-CInstanceLock::CInstanceLock(std::wstring name, const SWindow& window, DWORD waitMs)
-    : CInstanceLock(
+CWinInstanceGuard::CWinInstanceGuard(std::wstring name, const SWindow& window, DWORD waitMs)
+    : CWinInstanceGuard(
           std::move(name),
           [window] {
               HWND hOther = FindWindowA(window.pClassName, window.pTitle);
@@ -41,7 +41,7 @@ CInstanceLock::CInstanceLock(std::wstring name, const SWindow& window, DWORD wai
 {
 }
 
-CInstanceLock::~CInstanceLock()
+CWinInstanceGuard::~CWinInstanceGuard()
 {
     if (m_bOwned)
         ReleaseMutex(m_hMutex);
@@ -49,7 +49,7 @@ CInstanceLock::~CInstanceLock()
         CloseHandle(m_hMutex);
 }
 
-CInstanceGuard::OtherInstance CInstanceLock::Claim()
+CInstanceGuard::OtherInstance CWinInstanceGuard::Claim()
 {
     m_hMutex = CreateMutexW(nullptr, FALSE, m_name.c_str());
     // Without a mutex (a name taken by another kind of object) the window
@@ -73,7 +73,7 @@ CInstanceGuard::OtherInstance CInstanceLock::Claim()
     }
 }
 
-bool CInstanceLock::WakeWindow(HWND hOther, const SWindow& window)
+bool CWinInstanceGuard::WakeWindow(HWND hOther, const SWindow& window)
 {
     if (!Answers(hOther, WM_NULL, 0, 0))
         return false;

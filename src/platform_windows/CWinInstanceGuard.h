@@ -14,7 +14,7 @@
 // first step to its end; a later start that finds the mutex owned waits, a
 // few seconds at most, for the owner's window to appear and answer, wakes
 // it, and never makes a window of its own.
-class CInstanceLock final : public CInstanceGuard {
+class CWinInstanceGuard final : public CInstanceGuard {
 public:
     // The session's name: other users' sessions have a game of their own.
     static constexpr const wchar_t* kName = L"Local\\Orvo.Instance";
@@ -32,11 +32,11 @@ public:
 
     // wakeOther: true once it has found the owner's window answering and
     // woken it.
-    CInstanceLock(std::wstring name, std::function<bool()> wakeOther, DWORD waitMs = kWaitMs);
-    CInstanceLock(std::wstring name, const SWindow& window, DWORD waitMs = kWaitMs);
-    ~CInstanceLock();
-    CInstanceLock(const CInstanceLock&) = delete;
-    CInstanceLock& operator=(const CInstanceLock&) = delete;
+    CWinInstanceGuard(std::wstring name, std::function<bool()> wakeOther, DWORD waitMs = kWaitMs);
+    CWinInstanceGuard(std::wstring name, const SWindow& window, DWORD waitMs = kWaitMs);
+    ~CWinInstanceGuard();
+    CWinInstanceGuard(const CWinInstanceGuard&) = delete;
+    CWinInstanceGuard& operator=(const CWinInstanceGuard&) = delete;
 
     // None when this start is the first: the lock is then held until the
     // object goes. Otherwise wakeOther is called until it finds the owner's

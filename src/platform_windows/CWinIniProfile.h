@@ -16,11 +16,11 @@
 // program locks; under Wine both locks are record locks on that one file, so
 // the two programs exclude each other there too.
 // Paths are wide, so a folder outside the system's code page still works.
-class CPrivateProfile : public CProfile {
+class CWinIniProfile : public CProfile {
 public:
     // strSeed: a file read in its place while it does not exist, whose text
     // the first save carries into it (CProfilePlace::Seed); empty for none.
-    explicit CPrivateProfile(std::wstring strPath, std::wstring strSeed = std::wstring())
+    explicit CWinIniProfile(std::wstring strPath, std::wstring strSeed = std::wstring())
         : m_strPath(std::move(strPath)), m_strSeed(std::move(strSeed))
     {
     }

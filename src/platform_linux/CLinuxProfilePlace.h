@@ -6,9 +6,9 @@
 // Where the settings file lives on Linux, by CProfilePlace's rule. A game
 // counts as installed in the bin or games folder of the prefix it was
 // configured for; the player's folder is $XDG_CONFIG_HOME/orvo.
-class CLinuxProfileLocation {
+class CLinuxProfilePlace {
 public:
-    CLinuxProfileLocation() = delete;
+    CLinuxProfilePlace() = delete;
 
     // Whether programPath lies directly in installPrefix's bin or games folder.
     static bool IsInstalled(const std::string& programPath, const std::string& installPrefix);

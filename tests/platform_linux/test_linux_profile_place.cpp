@@ -3,7 +3,7 @@
 // the player's configuration folder when the program is installed or its
 // folder is read-only.
 
-#include "CLinuxProfileLocation.h"
+#include "CLinuxProfilePlace.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <string>
 
 #include "CProfile.h"
-#include "CProfileLocation.h"
+#include "CProfilePlace.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 // A fresh folder, resolved, gone with its contents when the test is done;
 // the player's configuration folder lives in it while the test runs.
-class ProfileLocationTest : public ::testing::Test {
+class LinuxProfilePlaceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -51,27 +51,27 @@ protected:
     std::optional<std::string> m_savedConfig;
 };
 
-TEST_F(ProfileLocationTest, WritableProgramFolderKeepsTheFileBesideTheProgram)
+TEST_F(LinuxProfilePlaceTest, WritableProgramFolderKeepsTheFileBesideTheProgram)
 {
-    EXPECT_EQ(CLinuxProfileLocation::Locate(Path("orvo")), Path("orvo.ini"));
+    EXPECT_EQ(CLinuxProfilePlace::Locate(Path("orvo")), Path("orvo.ini"));
     EXPECT_FALSE(fs::exists(m_dir + "/config")) << "the player's folder is made only when wanted";
 }
 
-TEST_F(ProfileLocationTest, UnusableProgramFolderFallsBackToTheConfigurationFolder)
+TEST_F(LinuxProfilePlaceTest, UnusableProgramFolderFallsBackToTheConfigurationFolder)
 {
     // A folder that does not exist cannot be written, even by root.
-    EXPECT_EQ(CLinuxProfileLocation::Locate(Path("gone/orvo")), PlayersFile());
+    EXPECT_EQ(CLinuxProfilePlace::Locate(Path("gone/orvo")), PlayersFile());
     EXPECT_TRUE(fs::is_directory(m_dir + "/config/orvo")) << "the folder is created";
     // Without any configuration folder, the file stays beside the program.
     unsetenv("XDG_CONFIG_HOME");
     const char* pHome = std::getenv("HOME");
     const std::string home = pHome ? pHome : "";
     unsetenv("HOME");
-    EXPECT_EQ(CLinuxProfileLocation::Locate(Path("gone/orvo")), Path("gone/orvo.ini"));
+    EXPECT_EQ(CLinuxProfilePlace::Locate(Path("gone/orvo")), Path("gone/orvo.ini"));
     setenv("HOME", home.c_str(), 1);
 }
 
-TEST_F(ProfileLocationTest, OnlyTheBinOrGamesFolderOfThePrefixCountsAsInstalled)
+TEST_F(LinuxProfilePlaceTest, OnlyTheBinOrGamesFolderOfThePrefixCountsAsInstalled)
 {
     const std::string prefix = Path("usr");
     ASSERT_TRUE(fs::create_directories(prefix + "/games") && fs::create_directories(prefix + "/bin"));
@@ -97,29 +97,29 @@ TEST_F(ProfileLocationTest, OnlyTheBinOrGamesFolderOfThePrefixCountsAsInstalled)
         {std::string(), prefix, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CLinuxProfileLocation::IsInstalled(c.program, c.prefix), c.bInstalled)
+        EXPECT_EQ(CLinuxProfilePlace::IsInstalled(c.program, c.prefix), c.bInstalled)
             << c.program << " in " << c.prefix;
 }
 
-TEST_F(ProfileLocationTest, InstalledProgramUsesTheConfigurationFolderThoughItsFolderIsWritable)
+TEST_F(LinuxProfilePlaceTest, InstalledProgramUsesTheConfigurationFolderThoughItsFolderIsWritable)
 {
     ASSERT_TRUE(fs::create_directories(Path("games")));
-    EXPECT_EQ(CLinuxProfileLocation::Locate(Path("games/orvo"), m_dir), PlayersFile());
+    EXPECT_EQ(CLinuxProfilePlace::Locate(Path("games/orvo"), m_dir), PlayersFile());
     // The same folder outside any install keeps the file beside the program.
-    EXPECT_EQ(CLinuxProfileLocation::Locate(Path("games/orvo"), Path("elsewhere")),
+    EXPECT_EQ(CLinuxProfilePlace::Locate(Path("games/orvo"), Path("elsewhere")),
               Path("games/orvo.ini"));
 }
 
 // The game opens the file named after the running program, beside it here.
-TEST_F(ProfileLocationTest, TheRunningProgramKeepsItsFileBesideItself)
+TEST_F(LinuxProfilePlaceTest, TheRunningProgramKeepsItsFileBesideItself)
 {
-    const std::string program = CLinuxProfileLocation::ProgramPath();
+    const std::string program = CLinuxProfilePlace::ProgramPath();
     EXPECT_EQ(program, fs::canonical("/proc/self/exe").string());
-    EXPECT_EQ(fs::path(program).filename(), "platform_linux_test_profile_location");
+    EXPECT_EQ(fs::path(program).filename(), "platform_linux_test_linux_profile_place");
     const std::string ini = program + ".ini";
     std::error_code error;
     fs::remove(ini, error);
-    std::unique_ptr<CProfile> pProfile = CProfileLocation::OpenForThisProgram();
+    std::unique_ptr<CProfile> pProfile = CProfilePlace::OpenForThisProgram();
     ASSERT_NE(pProfile, nullptr);
     EXPECT_EQ(pProfile->WriteString("Test", "Key", "here"), CProfileError::None);
     std::ifstream file(ini);

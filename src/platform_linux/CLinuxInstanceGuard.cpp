@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "CSingleInstance.h"
+#include "CLinuxInstanceGuard.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -262,7 +262,7 @@ bool IsToken(const std::string& token)
 std::string WakeLine(const std::string& token)
 {
     if (!IsToken(token))
-        return CSingleInstance::kWakeMessage;
+        return CLinuxInstanceGuard::kWakeMessage;
     return "wake " + token + '\n';
 }
 
@@ -270,7 +270,7 @@ std::string WakeLine(const std::string& token)
 bool ParseWakeLine(const std::string& line, std::string& token)
 {
     token.clear();
-    if (line == CSingleInstance::kWakeMessage)
+    if (line == CLinuxInstanceGuard::kWakeMessage)
         return true;
     if (!StartsWith(line, "wake ") || line.back() != '\n')
         return false;
@@ -310,7 +310,7 @@ CAnswer AskToWake(const std::string& path, const std::string& token, Clock::time
         why = "it takes no message";
         return CAnswer::Stranger;
     }
-    const std::string ack = CSingleInstance::kAckMessage;
+    const std::string ack = CLinuxInstanceGuard::kAckMessage;
     std::string answer;
     while (!StartsWith(answer, ack)) {
         if (!StartsWith(ack, answer)) {
@@ -362,12 +362,12 @@ bool Watch(int nEvents, int nFd)
 
 }  // namespace
 
-CSingleInstance::CSingleInstance(std::string name, std::string activationToken)
+CLinuxInstanceGuard::CLinuxInstanceGuard(std::string name, std::string activationToken)
     : m_name(std::move(name)), m_activationToken(std::move(activationToken))
 {
 }
 
-CSingleInstance::~CSingleInstance()
+CLinuxInstanceGuard::~CLinuxInstanceGuard()
 {
     while (!m_calls.empty())
         HangUp(m_calls.size() - 1);
@@ -381,7 +381,7 @@ CSingleInstance::~CSingleInstance()
         ::unlink(m_socketPath.c_str());
 }
 
-std::string CSingleInstance::DefaultName(bool bWayland)
+std::string CLinuxInstanceGuard::DefaultName(bool bWayland)
 {
     std::string display = Getenv(bWayland ? "WAYLAND_DISPLAY" : "DISPLAY");
     // ":0.1" is screen 1 of display :0: the same seat, the same game.
@@ -395,19 +395,19 @@ std::string CSingleInstance::DefaultName(bool bWayland)
     return display.empty() ? "orvo" : "orvo-" + display;
 }
 
-std::string CSingleInstance::RendezvousFolder()
+std::string CLinuxInstanceGuard::RendezvousFolder()
 {
     std::string path;
     CFd folder(OpenRendezvousFolder(path));
     return folder.Get() >= 0 ? path : std::string();
 }
 
-std::string CSingleInstance::ActivationToken()
+std::string CLinuxInstanceGuard::ActivationToken()
 {
     return Getenv("XDG_ACTIVATION_TOKEN");
 }
 
-CInstanceGuard::OtherInstance CSingleInstance::Claim()
+CInstanceGuard::OtherInstance CLinuxInstanceGuard::Claim()
 {
     const Clock::time_point deadline = Clock::now() + kExchangeBudget;
     std::string folderPath;
@@ -445,7 +445,7 @@ CInstanceGuard::OtherInstance CSingleInstance::Claim()
     return OtherInstance::None;
 }
 
-bool CSingleInstance::Listen(const std::string& path)
+bool CLinuxInstanceGuard::Listen(const std::string& path)
 {
     CFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     CFd events(::epoll_create1(EPOLL_CLOEXEC));
@@ -466,7 +466,7 @@ bool CSingleInstance::Listen(const std::string& path)
     return true;
 }
 
-void CSingleInstance::OnReadable()
+void CLinuxInstanceGuard::OnReadable()
 {
     if (m_events.Get() < 0)
         return;
@@ -508,7 +508,7 @@ void CSingleInstance::OnReadable()
     ArmTimer();
 }
 
-void CSingleInstance::AcceptCalls()
+void CLinuxInstanceGuard::AcceptCalls()
 {
     for (;;) {
         const int nFd = ::accept4(m_listener.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
@@ -528,7 +528,7 @@ void CSingleInstance::AcceptCalls()
 
 // One caller on the socket says its line: a wake line wakes the game and
 // is answered; the caller is hung up on after its line, or when it hangs up.
-CSingleInstance::CCallState CSingleInstance::ServeCall(SCall& call, std::string& token)
+CLinuxInstanceGuard::CCallState CLinuxInstanceGuard::ServeCall(SCall& call, std::string& token)
 {
     char buffer[kMaxLine];
     const ssize_t n = ::read(call.nFd, buffer, sizeof(buffer));
@@ -545,7 +545,7 @@ CSingleInstance::CCallState CSingleInstance::ServeCall(SCall& call, std::string&
     return CCallState::Over;
 }
 
-void CSingleInstance::HangUp(std::size_t nCall, bool bClose)
+void CLinuxInstanceGuard::HangUp(std::size_t nCall, bool bClose)
 {
     ::epoll_ctl(m_events.Get(), EPOLL_CTL_DEL, m_calls[nCall].nFd, nullptr);
     if (bClose)
@@ -553,7 +553,7 @@ void CSingleInstance::HangUp(std::size_t nCall, bool bClose)
     m_calls.erase(m_calls.begin() + static_cast<std::ptrdiff_t>(nCall));
 }
 
-void CSingleInstance::ArmTimer()
+void CLinuxInstanceGuard::ArmTimer()
 {
     itimerspec when{};
     if (!m_calls.empty()) {

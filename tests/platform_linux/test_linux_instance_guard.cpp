@@ -3,7 +3,7 @@
 // Nothing another user, a crash or a stray file leaves behind keeps the game
 // from starting, stops it for good, or makes a start wait on a stranger.
 
-#include "CSingleInstance.h"
+#include "CLinuxInstanceGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +88,7 @@ void SetEnv(const char* pName, const std::string& value)
 }
 
 // Turns the listening game's event loop until done() or timeout.
-bool Pump(CSingleInstance& game, const std::function<bool()>& done, int nTimeoutMs = 20000)
+bool Pump(CLinuxInstanceGuard& game, const std::function<bool()>& done, int nTimeoutMs = 20000)
 {
     const Clock::time_point until = Clock::now() + std::chrono::milliseconds(nTimeoutMs);
     while (!done()) {
@@ -105,13 +105,13 @@ bool Pump(CSingleInstance& game, const std::function<bool()>& done, int nTimeout
 
 // Runs a second start on its own thread, as another process would, while
 // this thread keeps the first game's event loop turning.
-OtherInstance SecondStart(CSingleInstance& first, const std::string& name,
+OtherInstance SecondStart(CLinuxInstanceGuard& first, const std::string& name,
                           const std::string& activationToken = std::string())
 {
     std::atomic<bool> bDecided{false};
     OtherInstance result = OtherInstance::None;
     std::thread second([&] {
-        CSingleInstance other(name, activationToken);
+        CLinuxInstanceGuard other(name, activationToken);
         result = other.Claim();
         bDecided = true;
     });
@@ -123,7 +123,7 @@ OtherInstance SecondStart(CSingleInstance& first, const std::string& name,
 
 // Each test meets other starts in folders of its own, and hears what the
 // program says about them on stderr.
-class SingleInstanceTest : public ::testing::Test {
+class LinuxInstanceGuardTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -156,7 +156,7 @@ protected:
 
     std::string SocketPath(const std::string& name)
     {
-        return CSingleInstance::RendezvousFolder() + '/' + name;
+        return CLinuxInstanceGuard::RendezvousFolder() + '/' + name;
     }
     // What the program has said on stderr since the last ForgetSaid.
     const std::string& Heard()
@@ -330,7 +330,7 @@ std::string ReachableBase()
     return std::string();
 }
 
-class SquatterTest : public SingleInstanceTest, public ::testing::WithParamInterface<SSquatCase> {};
+class SquatterTest : public LinuxInstanceGuardTest, public ::testing::WithParamInterface<SSquatCase> {};
 
 TEST_P(SquatterTest, AnotherUserCannotStopTheGame)
 {
@@ -390,7 +390,7 @@ TEST_P(SquatterTest, AnotherUserCannotStopTheGame)
         GTEST_SKIP() << "this machine does not let root become another user";
     ASSERT_TRUE(squatter.Ready());
 
-    CSingleInstance first(name);
+    CLinuxInstanceGuard first(name);
     int nWakes = 0;
     first.SetWakeHandler([&](const std::string&) { ++nWakes; });
     ForgetSaid();
@@ -413,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(Squatters, SquatterTest,
                                            SSquatCase{"SocketInOurFolder", CSquat::SocketInOurFolder}),
                          CaseName());
 
-TEST_F(SingleInstanceTest, NameIsPerDisplay)
+TEST_F(LinuxInstanceGuardTest, NameIsPerDisplay)
 {
     const struct {
         bool bWayland;
@@ -432,26 +432,26 @@ TEST_F(SingleInstanceTest, NameIsPerDisplay)
         // The other system's variable never counts.
         SetEnv(c.bWayland ? "WAYLAND_DISPLAY" : "DISPLAY", c.pDisplay);
         SetEnv(c.bWayland ? "DISPLAY" : "WAYLAND_DISPLAY", ":9");
-        EXPECT_EQ(CSingleInstance::DefaultName(c.bWayland), c.pName) << c.pDisplay;
+        EXPECT_EQ(CLinuxInstanceGuard::DefaultName(c.bWayland), c.pName) << c.pDisplay;
     }
 }
 
-TEST_F(SingleInstanceTest, StartsOnTwoDisplaysAreTwoGames)
+TEST_F(LinuxInstanceGuardTest, StartsOnTwoDisplaysAreTwoGames)
 {
     SetEnv("DISPLAY", ":7");
-    CSingleInstance first(CSingleInstance::DefaultName(false));
+    CLinuxInstanceGuard first(CLinuxInstanceGuard::DefaultName(false));
     ASSERT_EQ(first.Claim(), OtherInstance::None);
     SetEnv("DISPLAY", ":8");
-    CSingleInstance other(CSingleInstance::DefaultName(false));
+    CLinuxInstanceGuard other(CLinuxInstanceGuard::DefaultName(false));
     EXPECT_EQ(other.Claim(), OtherInstance::None);
     EXPECT_TRUE(other.IsListening());
     SetEnv("DISPLAY", ":7.0");
-    EXPECT_EQ(SecondStart(first, CSingleInstance::DefaultName(false)), OtherInstance::Woken);
+    EXPECT_EQ(SecondStart(first, CLinuxInstanceGuard::DefaultName(false)), OtherInstance::Woken);
 }
 
 // Where the rendezvous lives for each state of the surroundings: always a
 // real folder of this user's with no access for anyone else.
-TEST_F(SingleInstanceTest, RendezvousIsAPrivateFolder)
+TEST_F(LinuxInstanceGuardTest, RendezvousIsAPrivateFolder)
 {
     const std::string runtime = m_runtime.Path();
     const std::string temp = fs::canonical(m_temp.Path()).string();
@@ -495,7 +495,7 @@ TEST_F(SingleInstanceTest, RendezvousIsAPrivateFolder)
         fs::remove(temp + "/run-link", error);
         c.prepare();
         ForgetSaid();
-        EXPECT_EQ(CSingleInstance::RendezvousFolder(), c.expected);
+        EXPECT_EQ(CLinuxInstanceGuard::RendezvousFolder(), c.expected);
         struct stat st {};
         ASSERT_EQ(lstat(c.expected.c_str(), &st), 0);
         EXPECT_TRUE(S_ISDIR(st.st_mode));
@@ -506,10 +506,10 @@ TEST_F(SingleInstanceTest, RendezvousIsAPrivateFolder)
     EXPECT_TRUE(fs::is_directory(temp + "/other")) << "a link was followed";
 }
 
-TEST_F(SingleInstanceTest, FirstStartListensAndASecondStartWakesItAndEnds)
+TEST_F(LinuxInstanceGuardTest, FirstStartListensAndASecondStartWakesItAndEnds)
 {
     const std::string name = UniqueInstanceName();
-    CSingleInstance first(name);
+    CLinuxInstanceGuard first(name);
     int nWakes = 0;
     first.SetWakeHandler([&](const std::string&) { ++nWakes; });
     ASSERT_EQ(first.Claim(), OtherInstance::None);
@@ -524,7 +524,7 @@ TEST_F(SingleInstanceTest, FirstStartListensAndASecondStartWakesItAndEnds)
 
 // Whatever sits at the socket path, the game starts, and the starts after
 // it find it there.
-TEST_F(SingleInstanceTest, ThingsLeftAtThePathAreClearedAndTheGuardHolds)
+TEST_F(LinuxInstanceGuardTest, ThingsLeftAtThePathAreClearedAndTheGuardHolds)
 {
     const struct {
         const char* pWhat;
@@ -561,7 +561,7 @@ TEST_F(SingleInstanceTest, ThingsLeftAtThePathAreClearedAndTheGuardHolds)
         c.leave(path);
         ForgetSaid();
         {
-            CSingleInstance first(name);
+            CLinuxInstanceGuard first(name);
             int nWakes = 0;
             first.SetWakeHandler([&](const std::string&) { ++nWakes; });
             EXPECT_EQ(first.Claim(), OtherInstance::None);
@@ -579,7 +579,7 @@ TEST_F(SingleInstanceTest, ThingsLeftAtThePathAreClearedAndTheGuardHolds)
 // seconds: a game of ours that says nothing back in that time (stopped,
 // hung) is reported and this start ends; a caller that talks nonsense is
 // ignored and this start becomes the game.
-TEST_F(SingleInstanceTest, DecidesInTimeWhateverTheOtherSideDoes)
+TEST_F(LinuxInstanceGuardTest, DecidesInTimeWhateverTheOtherSideDoes)
 {
     const struct {
         const char* pWhat;
@@ -630,7 +630,7 @@ TEST_F(SingleInstanceTest, DecidesInTimeWhateverTheOtherSideDoes)
         }
 
         const Clock::time_point start = Clock::now();
-        CSingleInstance second(name);
+        CLinuxInstanceGuard second(name);
         EXPECT_EQ(second.Claim(), c.outcome);
         EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
         EXPECT_EQ(second.IsListening(), c.outcome == OtherInstance::None);
@@ -641,17 +641,17 @@ TEST_F(SingleInstanceTest, DecidesInTimeWhateverTheOtherSideDoes)
 
 // A game whose loop stands still for the whole wait is reported as not
 // answering; if it was only busy, it still comes forward once it is free.
-TEST_F(SingleInstanceTest, GameSilentForTheWholeWaitIsReportedAndWakesWhenFree)
+TEST_F(LinuxInstanceGuardTest, GameSilentForTheWholeWaitIsReportedAndWakesWhenFree)
 {
     const std::string name = UniqueInstanceName();
-    CSingleInstance first(name);
+    CLinuxInstanceGuard first(name);
     int nWakes = 0;
     first.SetWakeHandler([&](const std::string&) { ++nWakes; });
     ASSERT_EQ(first.Claim(), OtherInstance::None);
 
     OtherInstance outcome = OtherInstance::None;
     std::thread second([&] {
-        CSingleInstance other(name);
+        CLinuxInstanceGuard other(name);
         outcome = other.Claim();
     });
     second.join();
@@ -661,10 +661,10 @@ TEST_F(SingleInstanceTest, GameSilentForTheWholeWaitIsReportedAndWakesWhenFree)
 
 // A launcher's activation token travels with the wake line, so that a
 // Wayland compositor lets the first game come forward.
-TEST_F(SingleInstanceTest, ASecondStartHandsOverItsActivationToken)
+TEST_F(LinuxInstanceGuardTest, ASecondStartHandsOverItsActivationToken)
 {
     const std::string name = UniqueInstanceName();
-    CSingleInstance first(name, std::string());
+    CLinuxInstanceGuard first(name, std::string());
     std::vector<std::string> received;
     first.SetWakeHandler([&](const std::string& token) { received.push_back(token); });
     ASSERT_EQ(first.Claim(), OtherInstance::None);
@@ -692,10 +692,10 @@ TEST_F(SingleInstanceTest, ASecondStartHandsOverItsActivationToken)
 
 // Callers that say something else, or nothing, are hung up on; the game
 // stays where it is.
-TEST_F(SingleInstanceTest, OtherMessagesWakeNobody)
+TEST_F(LinuxInstanceGuardTest, OtherMessagesWakeNobody)
 {
     const std::string name = UniqueInstanceName();
-    CSingleInstance first(name);
+    CLinuxInstanceGuard first(name);
     int nWakes = 0;
     first.SetWakeHandler([&](const std::string&) { ++nWakes; });
     ASSERT_EQ(first.Claim(), OtherInstance::None);

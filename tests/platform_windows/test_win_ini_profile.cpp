@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "CPrivateProfile.h"
+#include "CWinIniProfile.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -12,7 +12,7 @@
 
 namespace {
 
-class PrivateProfile : public ::testing::Test {
+class WinIniProfile : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -63,16 +63,16 @@ protected:
     std::wstring m_path;
 };
 
-TEST_F(PrivateProfile, MissingFileReadsAsDefaults)
+TEST_F(WinIniProfile, MissingFileReadsAsDefaults)
 {
-    CPrivateProfile profile(m_path);
+    CWinIniProfile profile(m_path);
     EXPECT_EQ(profile.GetInt("CONFIG", "PlaySound", 0), 0);
     EXPECT_EQ(profile.GetString("TOPTEN", "Hero0", ""), "");
 }
 
-TEST_F(PrivateProfile, SoundSwitchIsWrittenAsTheOldFunctionsWroteIt)
+TEST_F(WinIniProfile, SoundSwitchIsWrittenAsTheOldFunctionsWroteIt)
 {
-    CPrivateProfile profile(m_path);
+    CWinIniProfile profile(m_path);
     ASSERT_EQ(profile.WriteInt("CONFIG", "PlaySound", 1), CProfileError::None);
     EXPECT_EQ(FileText(), "[CONFIG]\r\nPlaySound=1\r\n");
     EXPECT_EQ(profile.GetInt("config", "playsound", 0), 1);
@@ -81,10 +81,10 @@ TEST_F(PrivateProfile, SoundSwitchIsWrittenAsTheOldFunctionsWroteIt)
     EXPECT_EQ(FilesInFolder(), 1);
 }
 
-TEST_F(PrivateProfile, WriteKeepsOtherSectionsAndRemovesKeys)
+TEST_F(WinIniProfile, WriteKeepsOtherSectionsAndRemovesKeys)
 {
     SetFileText("; mine\r\n[CONFIG]\r\nPlaySound=1\r\n[TOPTEN]\r\nHero0=abc\r\nHero1=def\r\n");
-    CPrivateProfile profile(m_path);
+    CWinIniProfile profile(m_path);
     ASSERT_EQ(profile.Write({{"TOPTEN", "Hero0", std::string("xyz")},
                                {"TOPTEN", "Hero1", std::nullopt}}), CProfileError::None);
     EXPECT_EQ(profile.GetString("TOPTEN", "Hero0", ""), "xyz");
@@ -93,11 +93,11 @@ TEST_F(PrivateProfile, WriteKeepsOtherSectionsAndRemovesKeys)
     EXPECT_NE(FileText().find("; mine"), std::string::npos);
 }
 
-TEST_F(PrivateProfile, RefusedBatchLeavesFileUntouched)
+TEST_F(WinIniProfile, RefusedBatchLeavesFileUntouched)
 {
     const std::string before = "[CONFIG]\r\nPlaySound=1\r\n";
     SetFileText(before);
-    CPrivateProfile profile(m_path);
+    CWinIniProfile profile(m_path);
     const std::vector<CProfileEdit> refused[] = {
         {{"CONFIG", "PlaySound", std::string("0")}, {"TOPTEN", "Hero0", std::string("a\nb")}},
         {{"CON]FIG", "PlaySound", std::string("0")}},
@@ -110,19 +110,19 @@ TEST_F(PrivateProfile, RefusedBatchLeavesFileUntouched)
     EXPECT_EQ(FilesInFolder(), 1);
 }
 
-TEST_F(PrivateProfile, UnwritableFolderFailsWithoutLeftovers)
+TEST_F(WinIniProfile, UnwritableFolderFailsWithoutLeftovers)
 {
-    CPrivateProfile profile(m_folder + L"\\no such folder\\orvo.ini");
+    CWinIniProfile profile(m_folder + L"\\no such folder\\orvo.ini");
     EXPECT_EQ(profile.WriteInt("CONFIG", "PlaySound", 1), CProfileError::NoPermission);
     EXPECT_EQ(FilesInFolder(), 0);
 }
 
-TEST_F(PrivateProfile, ReadOnlyFileIsNeitherReplacedNorChanged)
+TEST_F(WinIniProfile, ReadOnlyFileIsNeitherReplacedNorChanged)
 {
     const std::string before = "[CONFIG]\r\nPlaySound=1\r\n";
     SetFileText(before);
     SetFileAttributesW(m_path.c_str(), FILE_ATTRIBUTE_READONLY);
-    CPrivateProfile profile(m_path);
+    CWinIniProfile profile(m_path);
     EXPECT_EQ(profile.WriteInt("CONFIG", "PlaySound", 0), CProfileError::ReadOnly);
     SetFileAttributesW(m_path.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(FileText(), before);
@@ -131,12 +131,12 @@ TEST_F(PrivateProfile, ReadOnlyFileIsNeitherReplacedNorChanged)
 
 // As on Linux: a portable copy reads the file beside it until its own file
 // exists, and the first save carries it over whole.
-TEST_F(PrivateProfile, ASeedIsReadUntilTheFileExistsAndCarriedOverByTheFirstSave)
+TEST_F(WinIniProfile, ASeedIsReadUntilTheFileExistsAndCarriedOverByTheFirstSave)
 {
     const std::wstring seed = m_folder + L"\\beside.ini";
     const std::string seeded = "; mine\r\n[TOPTEN]\r\nHero0=CODE\r\n[CONFIG]\r\nPlaySound=0\r\n";
     std::ofstream(seed.c_str(), std::ios::binary) << seeded;
-    CPrivateProfile profile(m_path, seed);
+    CWinIniProfile profile(m_path, seed);
     EXPECT_EQ(profile.GetString("TOPTEN", "Hero0", ""), "CODE");
     ASSERT_EQ(profile.WriteInt("CONFIG", "PlaySound", 1), CProfileError::None);
     EXPECT_EQ(FileText(), "; mine\r\n[TOPTEN]\r\nHero0=CODE\r\n[CONFIG]\r\nPlaySound=1\r\n");
@@ -147,7 +147,7 @@ TEST_F(PrivateProfile, ASeedIsReadUntilTheFileExistsAndCarriedOverByTheFirstSave
 
 // What stands at the lock file's name and cannot be opened is replaced by a
 // new lock file, so that it never blocks every save.
-TEST_F(PrivateProfile, ALockFileThatCannotBeUsedIsReplaced)
+TEST_F(WinIniProfile, ALockFileThatCannotBeUsedIsReplaced)
 {
     const std::wstring lock = m_folder + L"\\.orvo.ini.lock";
     const struct {
@@ -168,7 +168,7 @@ TEST_F(PrivateProfile, ALockFileThatCannotBeUsedIsReplaced)
         RemoveDirectoryW(lock.c_str());
         SetFileText("[CONFIG]\r\nPlaySound=0\r\n");
         c.plant(lock);
-        CPrivateProfile profile(m_path);
+        CWinIniProfile profile(m_path);
         EXPECT_EQ(profile.WriteInt("CONFIG", "PlaySound", 1), CProfileError::None);
         EXPECT_EQ(FileText(), "[CONFIG]\r\nPlaySound=1\r\n");
         const DWORD attributes = GetFileAttributesW(lock.c_str());
@@ -185,14 +185,14 @@ TEST_F(PrivateProfile, ALockFileThatCannotBeUsedIsReplaced)
 
 // The same rule as on Linux: beyond 1 MiB the file is damaged, not
 // settings; it reads as empty and no write replaces it.
-TEST_F(PrivateProfile, OversizedFileReadsAsEmptyAndIsKept)
+TEST_F(WinIniProfile, OversizedFileReadsAsEmptyAndIsKept)
 {
     const std::string head = "[CONFIG]\r\nPlaySound=1\r\n[TOPTEN]\r\nHero0=ABC\r\n";
     for (const std::size_t nSize : {CProfile::MAX_FILE_BYTES, CProfile::MAX_FILE_BYTES + 1}) {
         SCOPED_TRACE(nSize);
         const std::string text = head + std::string(nSize - head.size() - 2, ';') + "\r\n";
         SetFileText(text);
-        CPrivateProfile profile(m_path);
+        CWinIniProfile profile(m_path);
         const bool bWithin = nSize <= CProfile::MAX_FILE_BYTES;
 
         EXPECT_EQ(profile.IsOversized(), !bWithin);
@@ -207,9 +207,9 @@ TEST_F(PrivateProfile, OversizedFileReadsAsEmptyAndIsKept)
     }
 }
 
-TEST_F(PrivateProfile, TopTenListSurvivesTheRoundTripAndShrinks)
+TEST_F(WinIniProfile, TopTenListSurvivesTheRoundTripAndShrinks)
 {
-    CPrivateProfile profile(m_path);
+    CWinIniProfile profile(m_path);
     std::vector<CProfileEdit> edits;
     for (int i = 0; i < 3; ++i) {
         CHeroRecord record;
@@ -235,15 +235,15 @@ TEST_F(PrivateProfile, TopTenListSurvivesTheRoundTripAndShrinks)
     EXPECT_EQ(FileText().find("Hero"), std::string::npos);
 }
 
-TEST(ProfileLocation, FallsBackToApplicationDataWhereTheFolderIsClosed)
+TEST(WinProfilePlace, FallsBackToApplicationDataWhereTheFolderIsClosed)
 {
-    const std::wstring path = CPrivateProfile::Locate(L"Z:\\no\\such\\folder\\orvo.exe");
+    const std::wstring path = CWinIniProfile::Locate(L"Z:\\no\\such\\folder\\orvo.exe");
     const std::wstring tail = L"\\Orvo\\orvo.ini";
     ASSERT_GT(path.size(), tail.size());
     EXPECT_EQ(path.substr(path.size() - tail.size()), tail);
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
-    EXPECT_EQ(CPrivateProfile::Locate(std::wstring(temp) + L"orvo.exe"),
+    EXPECT_EQ(CWinIniProfile::Locate(std::wstring(temp) + L"orvo.exe"),
               std::wstring(temp) + L"orvo.ini");
 }
 
