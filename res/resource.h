@@ -9,6 +9,8 @@
 #define IDR_MAINFRAME 128
 
 #define IDB_BALLS 130
+/* The same balls, each with its symbol (the colour marks). */
+#define IDB_BALLS_MARKED 138
 
 #define IDR_WAVE_LINE 131
 #define IDR_WAVE_PLACE 132
