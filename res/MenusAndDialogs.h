@@ -15,6 +15,8 @@
      ORVO_ITEM(text, id)                 a command
      ORVO_ITEM_KEY(text, id, key)        a command showing its key (F2, ...)
                                          right of its text
+     ORVO_SWITCH_KEY(text, id, key)      the same for a switch, which shows a
+                                         check mark while it is on
      ORVO_SEPARATOR                      a line between groups
    The keys
      ORVO_ACCEL(key, id)                 a key that gives the command, with
@@ -60,7 +62,8 @@
         ORVO_ITEM_KEY(TXT_MENU_GAME_NEW, ID_GAME_NEW, F2) \
         ORVO_SEPARATOR \
         ORVO_ITEM_KEY(TXT_MENU_GAME_HEROES, ID_GAME_HEROES, F3) \
-        ORVO_ITEM_KEY(TXT_MENU_GAME_SOUND, ID_GAME_SOUND, F4) \
+        ORVO_SWITCH_KEY(TXT_MENU_GAME_SOUND, ID_GAME_SOUND, F4) \
+        ORVO_SWITCH_KEY(TXT_MENU_GAME_MARKS, ID_GAME_MARKS, F5) \
         ORVO_SEPARATOR \
         ORVO_ITEM(TXT_MENU_APP_EXIT, ID_APP_EXIT)) \
     ORVO_POPUP(TXT_MENU_HELP, \
@@ -73,7 +76,8 @@
     ORVO_ACCEL(F1, ID_HELP_RULES) \
     ORVO_ACCEL(F2, ID_GAME_NEW) \
     ORVO_ACCEL(F3, ID_GAME_HEROES) \
-    ORVO_ACCEL(F4, ID_GAME_SOUND)
+    ORVO_ACCEL(F4, ID_GAME_SOUND) \
+    ORVO_ACCEL(F5, ID_GAME_MARKS)
 
 #define ORVO_ABOUT_BOX \
     ORVO_DIALOG(IDD_ABOUTBOX, 230, 125, TXT_ABOUT_CAPTION, \

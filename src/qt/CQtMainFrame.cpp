@@ -165,12 +165,15 @@ void CQtMainFrame::CreateMenu()
             pMenu->addSeparator();
             break;
         case QtUi::MenuEntryKind::Item:
-            if (entry.nId == ID_GAME_SOUND) {
-                auto* pMenuStyle = new CMenuStyle;
-                pMenuStyle->setParent(pMenu);
-                pMenu->setStyle(pMenuStyle);
-                m_pSoundAction = AddCommand(pMenu, entry);
-                m_pSoundAction->setCheckable(true);
+            if (entry.bSwitch) {
+                if (!dynamic_cast<CMenuStyle*>(pMenu->style())) {
+                    auto* pMenuStyle = new CMenuStyle;
+                    pMenuStyle->setParent(pMenu);
+                    pMenu->setStyle(pMenuStyle);
+                }
+                QAction* pAction = AddCommand(pMenu, entry);
+                pAction->setCheckable(true);
+                m_switches[entry.nId] = pAction;
             } else {
                 AddCommand(pMenu, entry);
             }
@@ -216,9 +219,11 @@ void CQtMainFrame::OnReadingChanged(const CBoardReader& reader, const CBoardRead
     m_pClient->OnReadingChanged(reader, change);
 }
 
-void CQtMainFrame::SetSoundChecked(bool bOn)
+void CQtMainFrame::SetItemChecked(unsigned nId, bool bOn)
 {
-    m_pSoundAction->setChecked(bOn);
+    const auto found = m_switches.find(nId);
+    if (found != m_switches.end())
+        found->second->setChecked(bOn);
 }
 
 void CQtMainFrame::showEvent(QShowEvent* pEvent)

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <map>
 
 #include "CAppShell.h"
 
@@ -43,8 +44,7 @@ public:
 
     void Show() override { show(); }
     bool IsShown() const override { return isVisible(); }
-    // The menu's check mark for the sound switch.
-    void SetSoundChecked(bool bOn) override;
+    void SetItemChecked(unsigned nId, bool bOn) override;
     void OnReadingChanged(const CBoardReader& reader, const CBoardReader::CChange& change) override;
 
     void StartBlinkTimer(unsigned nIntervalMs) override;
@@ -85,7 +85,8 @@ private:
     // Under the game's own title bar where it has one; QMainWindow::menuBar()
     // would then make a second one.
     QMenuBar* m_pMenuBar = nullptr;
-    QAction* m_pSoundAction = nullptr;
+    // The menu's switches by their command.
+    std::map<unsigned, QAction*> m_switches;
     QSystemTrayIcon* m_pTrayIcon = nullptr;
     // A child, so that a test can find it by its name.
     QTimer* m_pBlinkTimer = nullptr;

@@ -24,6 +24,8 @@ struct MenuEntry {
     const char* pName;
     // The key shown right of the text, 0 for none.
     int nKey;
+    // A switch: the item shows a check mark while it is on.
+    bool bSwitch;
 };
 
 struct Accelerator {
@@ -73,11 +75,14 @@ constexpr Dialog<N> MakeDialog(int nId, int cx, int cy, const char* pCaption,
 #define ORVO_QT_BUTTON_DEFPUSHBUTTON ControlKind::DefaultButton
 
 #define ORVO_POPUP(text, entries) \
-    MenuEntry{MenuEntryKind::Popup, text, 0, nullptr, 0}, entries \
-    MenuEntry{MenuEntryKind::EndPopup, nullptr, 0, nullptr, 0},
-#define ORVO_ITEM(text, id) MenuEntry{MenuEntryKind::Item, text, id, #id, 0},
-#define ORVO_ITEM_KEY(text, id, key) MenuEntry{MenuEntryKind::Item, text, id, #id, Qt::Key_##key},
-#define ORVO_SEPARATOR MenuEntry{MenuEntryKind::Separator, nullptr, 0, nullptr, 0},
+    MenuEntry{MenuEntryKind::Popup, text, 0, nullptr, 0, false}, entries \
+    MenuEntry{MenuEntryKind::EndPopup, nullptr, 0, nullptr, 0, false},
+#define ORVO_ITEM(text, id) MenuEntry{MenuEntryKind::Item, text, id, #id, 0, false},
+#define ORVO_ITEM_KEY(text, id, key) \
+    MenuEntry{MenuEntryKind::Item, text, id, #id, Qt::Key_##key, false},
+#define ORVO_SWITCH_KEY(text, id, key) \
+    MenuEntry{MenuEntryKind::Item, text, id, #id, Qt::Key_##key, true},
+#define ORVO_SEPARATOR MenuEntry{MenuEntryKind::Separator, nullptr, 0, nullptr, 0, false},
 #define ORVO_ACCEL(key, id) Accelerator{Qt::Key_##key, id},
 
 #define ORVO_DIALOG(id, cx, cy, caption, controls) \
@@ -142,6 +147,7 @@ static_assert(EveryShownKeyWorks(), "a menu item shows a key that no accelerator
 #undef ORVO_POPUP
 #undef ORVO_ITEM
 #undef ORVO_ITEM_KEY
+#undef ORVO_SWITCH_KEY
 #undef ORVO_SEPARATOR
 #undef ORVO_ACCEL
 #undef ORVO_DIALOG

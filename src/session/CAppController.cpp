@@ -39,7 +39,8 @@ bool CAppController::InitInstance()
         std::fflush(stderr);
         return false;
     }
-    m_pWindow->SetSoundChecked(Game().IsSoundOn());
+    m_pWindow->SetItemChecked(ID_GAME_SOUND, Game().IsSoundOn());
+    m_pWindow->SetItemChecked(ID_GAME_MARKS, m_session.IsMarksOn());
     m_session.View().Attach(&m_pWindow->ClientWindow());
     // The first three balls fall while the window is still hidden.
     Game().NewGame();
@@ -209,6 +210,9 @@ bool CAppController::OnCommand(unsigned nId)
     case ID_GAME_SOUND:
         OnGameSound();
         return true;
+    case ID_GAME_MARKS:
+        OnGameMarks();
+        return true;
     case ID_GAME_HEROES:
         OnGameHeroes();
         return true;
@@ -238,11 +242,26 @@ void CAppController::OnGameSound()
 {
     CProfileError why = CProfileError::None;
     const bool bOn = m_session.SwitchSound(why);
+    ShowSwitch(ID_GAME_SOUND, bOn, why, TXT_SOUND_SAVE_FAILED,
+               bOn ? TXT_READ_SAID_SOUND_ON : TXT_READ_SAID_SOUND_OFF);
+}
+
+void CAppController::OnGameMarks()
+{
+    CProfileError why = CProfileError::None;
+    const bool bOn = m_session.SwitchMarks(why);
+    ShowSwitch(ID_GAME_MARKS, bOn, why, TXT_MARKS_SAVE_FAILED,
+               bOn ? TXT_READ_SAID_MARKS_ON : TXT_READ_SAID_MARKS_OFF);
+}
+
+void CAppController::ShowSwitch(unsigned nId, bool bOn, CProfileError why, const char* pFailed,
+                                const char* pSaid)
+{
     if (why != CProfileError::None)
-        TellSaveFailure(TXT_SOUND_SAVE_FAILED, why);
+        TellSaveFailure(pFailed, why);
     if (m_pWindow)
-        m_pWindow->SetSoundChecked(bOn);
-    m_reader.Say(bOn ? TXT_READ_SAID_SOUND_ON : TXT_READ_SAID_SOUND_OFF);
+        m_pWindow->SetItemChecked(nId, bOn);
+    m_reader.Say(pSaid);
     Publish();
 }
 

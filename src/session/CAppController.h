@@ -16,7 +16,7 @@
 class CDC;
 
 // The application without its window system: the start in its fixed order,
-// the five commands, the sound switch and its check mark, the pacing that
+// the six commands, the sound and colour-mark switches and their check marks, the pacing that
 // only a shown window needs, the main window's input (where a release
 // lands, the blink, the keys) and the end of a game (fanfare, the name and
 // its rule, the list's save and what to tell when it fails, the game-over
@@ -73,6 +73,7 @@ public:
     void OnHelpRules();
     void OnGameNew();
     void OnGameSound();
+    void OnGameMarks();
     void OnGameHeroes();
 
     // A release at (x, y) in device pixels, nScale of them to a client
@@ -119,6 +120,10 @@ private:
     // A stopped or hung game holds the place: the player is told, on the
     // screen and on stderr, instead of seeing nothing happen.
     void TellOtherDoesNotAnswer();
+    // A switch nId now bOn: its check mark, what a screen reader hears
+    // (pSaid) and, when it could not be written (why), pFailed once a run.
+    void ShowSwitch(unsigned nId, bool bOn, CProfileError why, const char* pFailed,
+                    const char* pSaid);
     // What the last input did, to the screen reader's view of the window.
     void Tell();
     // What changed since the window was last told, to the window.

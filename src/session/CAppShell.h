@@ -12,7 +12,7 @@ class CHeroList;
 class CProfile;
 
 // The main window as the application sees it: the client area the game
-// draws on, its blink timer and the menu's check mark. Each program's main
+// draws on, its blink timer and the menu's check marks. Each program's main
 // frame is one, and reports what the player does to the CAppInput it was
 // made with.
 class CAppWindow {
@@ -28,7 +28,8 @@ public:
     // again starts the interval anew.
     virtual void StartBlinkTimer(unsigned nIntervalMs) = 0;
     virtual void StopBlinkTimer() = 0;
-    virtual void SetSoundChecked(bool bOn) = 0;
+    // The check mark of the menu's switch nId (ID_GAME_SOUND, ID_GAME_MARKS).
+    virtual void SetItemChecked(unsigned nId, bool bOn) = 0;
     // What a screen reader may read of the client area has changed (a
     // cell, a counter, the preview, the focus, the last input's outcome):
     // reader says what it is now, and stays valid while the window lives;

@@ -12,6 +12,8 @@ namespace {
 
 const char* const kConfigSection = "CONFIG";
 const char* const kSoundKey = "PlaySound";
+// 1 for on; anything else, or no key, is off.
+const char* const kMarksKey = "ColourMarks";
 
 }  // namespace
 
@@ -129,24 +131,46 @@ void CGameSession::LoadSettings(CProfile& profile)
 {
     m_pProfile = &profile;
     m_game.SetSound(profile.GetInt(kConfigSection, kSoundKey, 0) != 0);
+    SetMarks(profile.GetInt(kConfigSection, kMarksKey, 0) == 1);
     m_heroes.SetProfile(&profile);
     m_heroes.Load();
 }
 
 bool CGameSession::SwitchSound(CProfileError& why)
 {
-    why = CProfileError::None;
     const bool bOn = !m_game.IsSoundOn();
     m_game.SetSound(bOn);
     if (bOn && m_pPlayer)
         m_pPlayer->Reset();
-    if (m_pProfile && !m_pProfile->WriteInt(kConfigSection, kSoundKey, bOn ? 1 : 0)) {
+    WriteSwitch(kSoundKey, bOn, why);
+    return bOn;
+}
+
+void CGameSession::SetMarks(bool bOn)
+{
+    if (bOn == m_bMarks)
+        return;
+    m_bMarks = bOn;
+    m_view.SetBallStrip(CGameView::LoadBallStrip(bOn));
+    m_view.PaintNow(m_game);
+}
+
+bool CGameSession::SwitchMarks(CProfileError& why)
+{
+    SetMarks(!m_bMarks);
+    WriteSwitch(kMarksKey, m_bMarks, why);
+    return m_bMarks;
+}
+
+void CGameSession::WriteSwitch(const char* pKey, bool bOn, CProfileError& why)
+{
+    why = CProfileError::None;
+    if (m_pProfile && !m_pProfile->WriteInt(kConfigSection, pKey, bOn ? 1 : 0)) {
         why = m_pProfile->GetLastWriteError();
-        return bOn;
+        return;
     }
     // The file takes saves again: entries that could not be saved go too
     // (their failure was told when it happened).
     CProfileError heroesWhy = CProfileError::None;
     m_heroes.SaveUnsaved(heroesWhy);
-    return bOn;
 }

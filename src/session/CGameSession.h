@@ -60,8 +60,8 @@ public:
     void PlayEffect(std::uint16_t id);
 
     // The settings file, kept by the shell for the whole run: the sound
-    // switch and the top-ten list are read from it here and written back
-    // the moment they change.
+    // switch, the colour marks and the top-ten list are read from it here
+    // and written back the moment they change.
     void LoadSettings(CProfile& profile);
     // The settings file given to LoadSettings; null before.
     const CProfile* Profile() const { return m_pProfile; }
@@ -71,9 +71,19 @@ public:
     // the reason, and None when it was written.
     bool SwitchSound(CProfileError& why);
 
+    // The colour marks: each ball drawn with the symbol of its colour. A
+    // change repaints the window at once.
+    bool IsMarksOn() const { return m_bMarks; }
+    void SetMarks(bool bOn);
+    // Flips the marks and writes them as SwitchSound writes the sound.
+    bool SwitchMarks(CProfileError& why);
+
 private:
     // Shows the focus where it starts, or moves it by (dRow, dCol).
     void MoveFocus(int dRow, int dCol);
+    // Writes a switch's new state, and with it the entries not saved yet;
+    // why is None when it was written.
+    void WriteSwitch(const char* pKey, bool bOn, CProfileError& why);
 
     CGameView m_view;
     CGame m_game;
@@ -84,4 +94,5 @@ private:
     int m_focusRow = (CBoardGeometry::kCells + 1) / 2;
     int m_focusCol = (CBoardGeometry::kCells + 1) / 2;
     bool m_bFocusShown = false;
+    bool m_bMarks = false;
 };

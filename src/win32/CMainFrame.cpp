@@ -157,9 +157,9 @@ void CMainFrame::StopBlinkTimer()
     KillTimer(m_hWnd, BLINK_TIMER_ID);
 }
 
-void CMainFrame::SetSoundChecked(bool bOn)
+void CMainFrame::SetItemChecked(unsigned nId, bool bOn)
 {
-    CheckMenuItem(GetMenu(m_hWnd), ID_GAME_SOUND, MF_BYCOMMAND | (bOn ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(GetMenu(m_hWnd), nId, MF_BYCOMMAND | (bOn ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void CMainFrame::OnReadingChanged(const CBoardReader& reader, const CBoardReader::CChange& change)

@@ -42,8 +42,8 @@ public:
 
     void StartBlinkTimer(unsigned nIntervalMs) override;
     void StopBlinkTimer() override;
-    // The menu's check mark beside the sound switch.
-    void SetSoundChecked(bool bOn) override;
+    // The check mark beside a switch of the menu.
+    void SetItemChecked(unsigned nId, bool bOn) override;
     void OnReadingChanged(const CBoardReader& reader, const CBoardReader::CChange& change) override;
 
     void HideToTray();

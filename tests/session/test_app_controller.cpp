@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The application as both programs run it, against a shell that writes
 // down what it is asked: the start and its order, the commands, the sound
-// switch and its check mark, and what the end of a game shows and keeps.
+// and colour-mark switches and their check marks, and what the end of a
+// game shows and keeps.
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,7 +49,8 @@ public:
     bool bHasProfile = true;
     bool bCanCreate = true;
     bool bShown = false;
-    bool bChecked = false;
+    // The menu's check marks by command.
+    std::map<unsigned, bool> checked;
     int nScale = 1;
     // The names the player types, one per prompt; none left: Cancel.
     std::vector<std::string> names;
@@ -88,10 +91,10 @@ public:
         calls.push_back("timer on " + std::to_string(nIntervalMs));
     }
     void StopBlinkTimer() override { calls.push_back("timer off"); }
-    void SetSoundChecked(bool bOn) override
+    void SetItemChecked(unsigned nId, bool bOn) override
     {
-        bChecked = bOn;
-        calls.push_back(bOn ? "check on" : "check off");
+        checked[nId] = bOn;
+        calls.push_back(std::string(nId == ID_GAME_SOUND ? "sound" : "marks") + (bOn ? " on" : " off"));
     }
     // The screen reader's view, as last told, and what it said when the
     // name was asked for.
@@ -175,7 +178,7 @@ TEST_F(AppControllerTest, StartsInItsOrderWithTheFirstBallsFallenBeforeTheWindow
 {
     ASSERT_TRUE(m_controller.InitInstance());
     EXPECT_EQ(m_shell.calls,
-              (std::vector<std::string>{"wake", "profile", "create", "check off", "show"}));
+              (std::vector<std::string>{"wake", "profile", "create", "sound off", "marks off", "show"}));
     EXPECT_EQ(m_shell.nCountWhenShown, 3);
     EXPECT_EQ(m_clock.sleeps, 0) << "nobody watches the balls fall before the window is shown";
     // The game drew on the window it was given.
@@ -221,9 +224,9 @@ TEST_F(AppControllerTest, AStartEndsAtTheFirstStepThatFails)
     }
 }
 
-// With nowhere to keep the settings the game still plays; the sound switch
-// works for this run, and the first switch that cannot be kept says why,
-// once.
+// With nowhere to keep the settings the game still plays; the switches
+// work for this run, and the first change of each that cannot be kept says
+// why, once.
 TEST_F(AppControllerTest, WithoutASettingsFileTheGamePlaysAndSaysSoOnce)
 {
     CFakeShell shell;
@@ -234,11 +237,16 @@ TEST_F(AppControllerTest, WithoutASettingsFileTheGamePlaysAndSaysSoOnce)
     controller.OnGameSound();
     controller.OnGameSound();
     controller.OnGameSound();
+    controller.OnGameMarks();
+    controller.OnGameMarks();
     EXPECT_TRUE(controller.Game().IsSoundOn());
-    EXPECT_EQ(shell.calls, (std::vector<std::string>{
-                               std::string("warning ") + ORVO_APP_TITLE + ": " +
-                                   TXT_SOUND_SAVE_FAILED + "\n" + TXT_SAVE_NO_PLACE,
-                               "check on", "check off", "check on"}));
+    EXPECT_FALSE(controller.Session().IsMarksOn());
+    const std::string notice = std::string("warning ") + ORVO_APP_TITLE + ": ";
+    EXPECT_EQ(shell.calls,
+              (std::vector<std::string>{notice + TXT_SOUND_SAVE_FAILED + "\n" + TXT_SAVE_NO_PLACE,
+                                        "sound on", "sound off", "sound on",
+                                        notice + TXT_MARKS_SAVE_FAILED + "\n" + TXT_SAVE_NO_PLACE,
+                                        "marks on", "marks off"}));
 }
 
 TEST_F(AppControllerTest, PacesMovesOnlyWhileTheWindowIsShown)
@@ -251,21 +259,35 @@ TEST_F(AppControllerTest, PacesMovesOnlyWhileTheWindowIsShown)
     EXPECT_EQ(m_clock.sleeps, 1);
 }
 
-TEST_F(AppControllerTest, TheSoundSwitchStartsFromTheSettingsFileWithItsCheckMark)
+// Any number but 0 turns the sound on, as it always has; only 1 turns the
+// marks on, so that a value another version or a hand left there shows the
+// balls as they always were.
+TEST_F(AppControllerTest, EachSwitchStartsFromTheSettingsFileWithItsCheckMark)
 {
     const struct {
+        unsigned nId;
+        const char* pKey;
         const char* pStored;  // nullptr: no key
         bool bOn;
-    } cases[] = {{nullptr, false}, {"1", true}, {"7", true}, {"0", false}};
+    } cases[] = {
+        {ID_GAME_SOUND, "PlaySound", nullptr, false}, {ID_GAME_SOUND, "PlaySound", "1", true},
+        {ID_GAME_SOUND, "PlaySound", "7", true},      {ID_GAME_SOUND, "PlaySound", "0", false},
+        {ID_GAME_MARKS, "ColourMarks", nullptr, false}, {ID_GAME_MARKS, "ColourMarks", "1", true},
+        {ID_GAME_MARKS, "ColourMarks", "0", false},     {ID_GAME_MARKS, "ColourMarks", "7", false},
+        {ID_GAME_MARKS, "ColourMarks", "on", false},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.pStored ? c.pStored : "no key");
+        SCOPED_TRACE(std::string(c.pKey) + "=" + (c.pStored ? c.pStored : "(no key)"));
         CFakeShell shell;
         if (c.pStored)
-            shell.profile.values[{"CONFIG", "PlaySound"}] = c.pStored;
+            shell.profile.values[{"CONFIG", c.pKey}] = c.pStored;
         CAppController controller(shell, m_player);
         ASSERT_TRUE(controller.InitInstance());
-        EXPECT_EQ(controller.Game().IsSoundOn(), c.bOn);
-        EXPECT_EQ(shell.bChecked, c.bOn);
+        const bool bSound = c.nId == ID_GAME_SOUND;
+        EXPECT_EQ(controller.Game().IsSoundOn(), bSound && c.bOn);
+        EXPECT_EQ(controller.Session().IsMarksOn(), !bSound && c.bOn);
+        EXPECT_EQ(shell.checked[ID_GAME_SOUND], bSound && c.bOn);
+        EXPECT_EQ(shell.checked[ID_GAME_MARKS], !bSound && c.bOn);
         EXPECT_EQ(shell.profile.writes, 0);
     }
 }
@@ -276,14 +298,46 @@ TEST_F(AppControllerTest, TheSoundCommandFlipsTheSwitchItsMarkAndTheFile)
     for (const bool bOn : {true, false, true}) {
         ASSERT_TRUE(m_controller.OnCommand(ID_GAME_SOUND));
         EXPECT_EQ(m_controller.Game().IsSoundOn(), bOn);
-        EXPECT_EQ(m_shell.bChecked, bOn);
+        EXPECT_EQ(m_shell.checked[ID_GAME_SOUND], bOn);
         EXPECT_EQ((m_shell.profile.values[{"CONFIG", "PlaySound"}]), bOn ? "1" : "0");
     }
     // A file that cannot be written costs only the setting's future.
     m_shell.profile.failWrites = true;
     m_controller.OnGameSound();
     EXPECT_FALSE(m_controller.Game().IsSoundOn());
-    EXPECT_FALSE(m_shell.bChecked);
+    EXPECT_FALSE(m_shell.checked[ID_GAME_SOUND]);
+}
+
+// F5 redraws the balls at once with their symbols, keeps the choice for the
+// next start, and F5 again gives back the very pixels of before.
+TEST_F(AppControllerTest, TheMarksCommandRedrawsTheBallsAndIsKeptForTheNextStart)
+{
+    ASSERT_TRUE(Start());
+    const CSurface plain = m_shell.client.Surface();
+    ASSERT_TRUE(m_controller.OnCommand(ID_GAME_MARKS));
+    EXPECT_TRUE(m_controller.Session().IsMarksOn());
+    EXPECT_TRUE(m_shell.checked[ID_GAME_MARKS]);
+    EXPECT_EQ((m_shell.profile.values[{"CONFIG", "ColourMarks"}]), "1");
+    EXPECT_NE(m_shell.client.Surface(), plain) << "the balls were not redrawn with their marks";
+    const CSurface marked = m_shell.client.Surface();
+
+    {
+        CFakeShell next;
+        next.profile.values = m_shell.profile.values;
+        CAppController controller(next, m_player);
+        ASSERT_TRUE(controller.InitInstance());
+        EXPECT_TRUE(controller.Session().IsMarksOn());
+        EXPECT_TRUE(next.checked[ID_GAME_MARKS]);
+    }
+
+    ASSERT_TRUE(m_controller.OnCommand(ID_GAME_MARKS));
+    EXPECT_FALSE(m_controller.Session().IsMarksOn());
+    EXPECT_FALSE(m_shell.checked[ID_GAME_MARKS]);
+    EXPECT_EQ((m_shell.profile.values[{"CONFIG", "ColourMarks"}]), "0");
+    EXPECT_EQ(m_shell.client.Surface(), plain);
+    // On again: the same marked picture.
+    ASSERT_TRUE(m_controller.OnCommand(ID_GAME_MARKS));
+    EXPECT_EQ(m_shell.client.Surface(), marked);
 }
 
 TEST_F(AppControllerTest, EachCommandReachesItsDialogOrTheGame)
@@ -790,6 +844,8 @@ TEST_F(AppControllerTest, TheReaderTellsWhatEachInputDid)
          "蓝球从第3行第5列移到第1行第5列。消去5个球，得25分。"},
         {"sound on", [](CAppController&) {},
          [](CAppController& c) { c.OnCommand(ID_GAME_SOUND); }, "声音开。"},
+        {"marks on", [](CAppController&) {},
+         [](CAppController& c) { c.OnCommand(ID_GAME_MARKS); }, "颜色标记开。"},
         {"hidden", [](CAppController&) {}, [](CAppController& c) { c.OnHiding(); }, "游戏已隐藏。"},
         {"back", [](CAppController&) {}, [](CAppController& c) { c.OnBack(); }, "游戏回来了。"},
     };
