@@ -120,6 +120,12 @@ bool CTraceDriver::Execute(const std::vector<std::string>& words)
         Game().SetSound(words[1] == "on");
         return true;
     }
+    if (command == "marks" && argc == 1) {
+        if (words[1] != "on" && words[1] != "off")
+            return false;
+        m_session.SetMarks(words[1] == "on");
+        return true;
+    }
     if (command == "new" && argc == 0) {
         Game().NewGame();
         return true;
