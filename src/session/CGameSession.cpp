@@ -14,6 +14,8 @@ const char* const kConfigSection = "CONFIG";
 const char* const kSoundKey = "PlaySound";
 // 1 for on; anything else, or no key, is off.
 const char* const kMarksKey = "ColourMarks";
+// 1 to CGameSession::kMaxZoom; anything else, or no key, follows the system.
+const char* const kZoomKey = "Zoom";
 
 }  // namespace
 
@@ -132,6 +134,7 @@ void CGameSession::LoadSettings(CProfile& profile)
     m_pProfile = &profile;
     m_game.SetSound(profile.GetInt(kConfigSection, kSoundKey, 0) != 0);
     SetMarks(profile.GetInt(kConfigSection, kMarksKey, 0) == 1);
+    SetZoom(profile.GetInt(kConfigSection, kZoomKey, 0));
     m_heroes.SetProfile(&profile);
     m_heroes.Load();
 }
@@ -142,7 +145,7 @@ bool CGameSession::SwitchSound(CProfileError& why)
     m_game.SetSound(bOn);
     if (bOn && m_pPlayer)
         m_pPlayer->Reset();
-    WriteSwitch(kSoundKey, bOn, why);
+    WriteSetting(kSoundKey, bOn ? 1 : 0, why);
     return bOn;
 }
 
@@ -158,14 +161,25 @@ void CGameSession::SetMarks(bool bOn)
 bool CGameSession::SwitchMarks(CProfileError& why)
 {
     SetMarks(!m_bMarks);
-    WriteSwitch(kMarksKey, m_bMarks, why);
+    WriteSetting(kMarksKey, m_bMarks ? 1 : 0, why);
     return m_bMarks;
 }
 
-void CGameSession::WriteSwitch(const char* pKey, bool bOn, CProfileError& why)
+void CGameSession::SetZoom(int nZoom)
+{
+    m_nZoom = nZoom >= 1 && nZoom <= kMaxZoom ? nZoom : 0;
+}
+
+void CGameSession::SaveZoom(int nZoom, CProfileError& why)
+{
+    SetZoom(nZoom);
+    WriteSetting(kZoomKey, m_nZoom, why);
+}
+
+void CGameSession::WriteSetting(const char* pKey, int value, CProfileError& why)
 {
     why = CProfileError::None;
-    if (m_pProfile && !m_pProfile->WriteInt(kConfigSection, pKey, bOn ? 1 : 0)) {
+    if (m_pProfile && !m_pProfile->WriteInt(kConfigSection, pKey, value)) {
         why = m_pProfile->GetLastWriteError();
         return;
     }

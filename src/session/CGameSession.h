@@ -78,12 +78,21 @@ public:
     // Flips the marks and writes them as SwitchSound writes the sound.
     bool SwitchMarks(CProfileError& why);
 
+    // The window's size: 0 follows the system's scale; 1 to kMaxZoom shows
+    // each pixel of the picture as that many device pixels a side.
+    static constexpr int kMaxZoom = 4;
+    int Zoom() const { return m_nZoom; }
+    // A factor out of range follows the system.
+    void SetZoom(int nZoom);
+    // Sets the factor and writes it as SwitchSound writes the sound.
+    void SaveZoom(int nZoom, CProfileError& why);
+
 private:
     // Shows the focus where it starts, or moves it by (dRow, dCol).
     void MoveFocus(int dRow, int dCol);
-    // Writes a switch's new state, and with it the entries not saved yet;
+    // Writes a setting's new value, and with it the entries not saved yet;
     // why is None when it was written.
-    void WriteSwitch(const char* pKey, bool bOn, CProfileError& why);
+    void WriteSetting(const char* pKey, int value, CProfileError& why);
 
     CGameView m_view;
     CGame m_game;
@@ -95,4 +104,5 @@ private:
     int m_focusCol = (CBoardGeometry::kCells + 1) / 2;
     bool m_bFocusShown = false;
     bool m_bMarks = false;
+    int m_nZoom = 0;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "CTraceDriver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 #include <limits>
@@ -126,6 +127,12 @@ bool CTraceDriver::Execute(const std::vector<std::string>& words)
         m_session.SetMarks(words[1] == "on");
         return true;
     }
+    if (command == "zoom" && argc == 1) {
+        if (words[1].size() != 1 || words[1][0] < '0' || words[1][0] > '0' + CGameSession::kMaxZoom)
+            return false;
+        m_session.SetZoom(words[1][0] - '0');
+        return true;
+    }
     if (command == "new" && argc == 0) {
         Game().NewGame();
         return true;
@@ -203,7 +210,8 @@ bool CTraceDriver::Execute(const std::vector<std::string>& words)
         return true;
     }
     if (command == "snapshot" && argc == 1) {
-        if (!m_window.Surface().WritePpm(words[1]))
+        // Following the system is 1x here: no screen is asked.
+        if (!m_window.Surface().WritePpm(words[1], std::max(1, m_session.Zoom())))
             std::cerr << "orvo-trace: cannot write " << words[1] << '\n';
         return true;
     }
