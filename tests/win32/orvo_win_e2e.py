@@ -302,6 +302,16 @@ def scenario(desktop):
     # F4 writes the switch beside the program, in Windows' line ends.
     switch_sound(game, desktop, "\r\n")
 
+    # F5: every ball with the symbol of its colour, as orvo-trace draws it,
+    # and written beside the program; F5 again gives back the plain balls.
+    plain = turn + "rclick 0 0\n"
+    for marks in ("on", "off"):
+        game.key("F5")
+        same_as_trace(desktop, game.pixels(), [plain + "marks %s\n" % marks], colours,
+                      "the board with the colour marks %s" % marks, game.pixels)
+        line = "ColourMarks=%d\r\n" % (marks == "on")
+        wait_for(lambda: line in desktop.ini_text(), 5, line.strip())
+
     # A second start while the game is on screen opens no second window.
     second = desktop.run(["wine", desktop.exe], timeout=60)
     check(second.returncode == 0, "second start exited with %d" % second.returncode)
