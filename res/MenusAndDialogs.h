@@ -17,10 +17,19 @@
                                          right of its text
      ORVO_SWITCH_KEY(text, id, key)      the same for a switch, which shows a
                                          check mark while it is on
+     ORVO_ITEM_CTRL(text, id, key)       a command showing Ctrl+key; key is a
+                                         digit, EQUAL, PLUS (the keypad's) or
+                                         MINUS
+     ORVO_CHOICE(text, id)               one of a group of choices, marked
+                                         while it is the one chosen
+     ORVO_CHOICE_CTRL(text, id, key)     the same, showing Ctrl+key
      ORVO_SEPARATOR                      a line between groups
    The keys
      ORVO_ACCEL(key, id)                 a key that gives the command, with
                                          the menus shut
+     ORVO_ACCEL_CTRL(key, id)            the same with Ctrl held, with or
+                                         without Shift (Ctrl++ is Ctrl and
+                                         Shift and = on the main keyboard)
    A dialog, id and size in dialog units, its controls in tab order; where
    controls overlap, the earlier one lies on top.
      ORVO_DIALOG(id, cx, cy, caption, controls)
@@ -64,6 +73,16 @@
         ORVO_ITEM_KEY(TXT_MENU_GAME_HEROES, ID_GAME_HEROES, F3) \
         ORVO_SWITCH_KEY(TXT_MENU_GAME_SOUND, ID_GAME_SOUND, F4) \
         ORVO_SWITCH_KEY(TXT_MENU_GAME_MARKS, ID_GAME_MARKS, F5) \
+        ORVO_POPUP(TXT_MENU_GAME_ZOOM, \
+            ORVO_CHOICE_CTRL(TXT_MENU_ZOOM_SYSTEM, ID_ZOOM_SYSTEM, 0) \
+            ORVO_SEPARATOR \
+            ORVO_CHOICE(TXT_MENU_ZOOM_1, ID_ZOOM_1) \
+            ORVO_CHOICE(TXT_MENU_ZOOM_2, ID_ZOOM_2) \
+            ORVO_CHOICE(TXT_MENU_ZOOM_3, ID_ZOOM_3) \
+            ORVO_CHOICE(TXT_MENU_ZOOM_4, ID_ZOOM_4) \
+            ORVO_SEPARATOR \
+            ORVO_ITEM_CTRL(TXT_MENU_ZOOM_IN, ID_ZOOM_IN, EQUAL) \
+            ORVO_ITEM_CTRL(TXT_MENU_ZOOM_OUT, ID_ZOOM_OUT, MINUS)) \
         ORVO_SEPARATOR \
         ORVO_ITEM(TXT_MENU_APP_EXIT, ID_APP_EXIT)) \
     ORVO_POPUP(TXT_MENU_HELP, \
@@ -77,7 +96,11 @@
     ORVO_ACCEL(F2, ID_GAME_NEW) \
     ORVO_ACCEL(F3, ID_GAME_HEROES) \
     ORVO_ACCEL(F4, ID_GAME_SOUND) \
-    ORVO_ACCEL(F5, ID_GAME_MARKS)
+    ORVO_ACCEL(F5, ID_GAME_MARKS) \
+    ORVO_ACCEL_CTRL(EQUAL, ID_ZOOM_IN) \
+    ORVO_ACCEL_CTRL(PLUS, ID_ZOOM_IN) \
+    ORVO_ACCEL_CTRL(MINUS, ID_ZOOM_OUT) \
+    ORVO_ACCEL_CTRL(0, ID_ZOOM_SYSTEM)
 
 #define ORVO_ABOUT_BOX \
     ORVO_DIALOG(IDD_ABOUTBOX, 230, 125, TXT_ABOUT_CAPTION, \

@@ -37,6 +37,11 @@ public:
 
     CClientWindow& ClientWindow() override;
     int Scale() const override;
+    int SystemScale() const override;
+    // The largest factor whose window fits the screen's available area.
+    int MaxScale() const override;
+    void SetScale(int nScale) override;
+    void SetItemEnabled(unsigned nId, bool bEnabled) override;
     QWidget* ClientWidget();
     // Centred now, and again once the window manager has put its border
     // round the window: the bordered window is what sits in the middle.
@@ -87,6 +92,8 @@ private:
     QMenuBar* m_pMenuBar = nullptr;
     // The menu's switches by their command.
     std::map<unsigned, QAction*> m_switches;
+    // Every command's action, to grey out.
+    std::map<unsigned, QAction*> m_commands;
     QSystemTrayIcon* m_pTrayIcon = nullptr;
     // A child, so that a test can find it by its name.
     QTimer* m_pBlinkTimer = nullptr;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "CAppController.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "AppIdentity.h"
@@ -41,6 +42,7 @@ bool CAppController::InitInstance()
     }
     m_pWindow->SetItemChecked(ID_GAME_SOUND, Game().IsSoundOn());
     m_pWindow->SetItemChecked(ID_GAME_MARKS, m_session.IsMarksOn());
+    ShowZoom();
     m_session.View().Attach(&m_pWindow->ClientWindow());
     // The first three balls fall while the window is still hidden.
     Game().NewGame();
@@ -213,6 +215,15 @@ bool CAppController::OnCommand(unsigned nId)
     case ID_GAME_MARKS:
         OnGameMarks();
         return true;
+    case ID_ZOOM_SYSTEM:
+    case ID_ZOOM_1:
+    case ID_ZOOM_2:
+    case ID_ZOOM_3:
+    case ID_ZOOM_4:
+    case ID_ZOOM_IN:
+    case ID_ZOOM_OUT:
+        OnZoom(nId);
+        return true;
     case ID_GAME_HEROES:
         OnGameHeroes();
         return true;
@@ -252,6 +263,40 @@ void CAppController::OnGameMarks()
     const bool bOn = m_session.SwitchMarks(why);
     ShowSwitch(ID_GAME_MARKS, bOn, why, TXT_MARKS_SAVE_FAILED,
                bOn ? TXT_READ_SAID_MARKS_ON : TXT_READ_SAID_MARKS_OFF);
+}
+
+void CAppController::OnZoom(unsigned nId)
+{
+    if (!m_pWindow)
+        return;
+    const int nMax = m_pWindow->MaxScale();
+    int nZoom = 0;
+    if (nId == ID_ZOOM_IN)
+        nZoom = std::min(m_pWindow->Scale() + 1, nMax);
+    else if (nId == ID_ZOOM_OUT)
+        nZoom = std::max(m_pWindow->Scale() - 1, 1);
+    else if (nId != ID_ZOOM_SYSTEM)
+        nZoom = static_cast<int>(nId - ID_ZOOM_1) + 1;
+    if (nZoom > nMax)
+        return;
+    CProfileError why = CProfileError::None;
+    m_session.SaveZoom(nZoom, why);
+    if (why != CProfileError::None)
+        TellSaveFailure(TXT_ZOOM_SAVE_FAILED, why);
+    ShowZoom();
+}
+
+void CAppController::ShowZoom()
+{
+    const int nMax = m_pWindow->MaxScale();
+    const int nZoom = m_session.Zoom();
+    m_pWindow->SetScale(std::min(nZoom, nMax));
+    m_pWindow->SetItemChecked(ID_ZOOM_SYSTEM, nZoom == 0);
+    for (int n = 1; n <= CGameSession::kMaxZoom; ++n) {
+        const unsigned nItem = ID_ZOOM_1 + static_cast<unsigned>(n - 1);
+        m_pWindow->SetItemChecked(nItem, n == std::min(nZoom, nMax));
+        m_pWindow->SetItemEnabled(nItem, n <= nMax);
+    }
 }
 
 void CAppController::ShowSwitch(unsigned nId, bool bOn, CProfileError why, const char* pFailed,

@@ -74,6 +74,10 @@ public:
     void OnGameNew();
     void OnGameSound();
     void OnGameMarks();
+    // ID_ZOOM_SYSTEM, ID_ZOOM_1 to ID_ZOOM_4, ID_ZOOM_IN, ID_ZOOM_OUT: the
+    // window at that factor, kept in the settings file; a factor the
+    // screen cannot hold does nothing.
+    void OnZoom(unsigned nId);
     void OnGameHeroes();
 
     // A release at (x, y) in device pixels, nScale of them to a client
@@ -124,6 +128,9 @@ private:
     // (pSaid) and, when it could not be written (why), pFailed once a run.
     void ShowSwitch(unsigned nId, bool bOn, CProfileError why, const char* pFailed,
                     const char* pSaid);
+    // The window at the session's factor (the largest the screen holds
+    // when it holds no more), its menu's marks and greyed factors.
+    void ShowZoom();
     // What the last input did, to the screen reader's view of the window.
     void Tell();
     // What changed since the window was last told, to the window.

@@ -21,6 +21,15 @@ public:
     // Device pixels per client pixel, a whole number: 2 on a screen that
     // shows each of the board's pixels as a 2 x 2 block.
     virtual int Scale() const = 0;
+    // The factor the system gives (the screen's density), and the largest
+    // factor whose window the screen holds, at least 1.
+    virtual int SystemScale() const = 0;
+    virtual int MaxScale() const = 0;
+    // From now on nScale device pixels per client pixel, or the system's
+    // factor with 0; the window takes its new size and is repainted.
+    virtual void SetScale(int nScale) = 0;
+    // Greys a menu item out, or offers it again.
+    virtual void SetItemEnabled(unsigned nId, bool bEnabled) = 0;
     virtual void Show() = 0;
     // False before the window is shown and while it is hidden (Esc).
     virtual bool IsShown() const = 0;

@@ -84,9 +84,23 @@ TEST(CommandsTest, MenuHasTheTwoPopUpsWithTheirItemsKeysAndSeparators)
                                       {"得分(&C)...", QKeySequence(Qt::Key_F3), false},
                                       {"声音(&S)", QKeySequence(Qt::Key_F4), true},
                                       {"颜色标记(&M)", QKeySequence(Qt::Key_F5), true},
+                                      {"窗口大小(&Z)", {}, false},
                                       {nullptr, {}, false},
                                       {"退出(&X)", {}, false},
                                   });
+    QMenu* pZoom = popUps[0]->menu()->actions().at(5)->menu();
+    ASSERT_NE(pZoom, nullptr);
+    ExpectMenu(pZoom, {
+                          {"跟随系统(&S)", QKeySequence(Qt::CTRL | Qt::Key_0), true},
+                          {nullptr, {}, false},
+                          {"1 倍(&1)", {}, true},
+                          {"2 倍(&2)", {}, true},
+                          {"3 倍(&3)", {}, true},
+                          {"4 倍(&4)", {}, true},
+                          {nullptr, {}, false},
+                          {"放大(&I)", QKeySequence(Qt::CTRL | Qt::Key_Equal), false},
+                          {"缩小(&O)", QKeySequence(Qt::CTRL | Qt::Key_Minus), false},
+                      });
     // The instructions show no key, although F1 opens them.
     ExpectMenu(popUps[1]->menu(), {
                                       {"游戏说明(&G)", {}, false},
@@ -161,6 +175,43 @@ TEST(CommandsTest, F4AndF5ToggleTheirSwitchAndWriteItAtOnce)
         Command(started.Frame(), s.pId)->trigger();
         EXPECT_TRUE(s.isOn(started));
         EXPECT_EQ(started.IniText(), on);
+    }
+}
+
+// The size keys reach their commands, the shown ones and Ctrl++ alike,
+// within what the test's screen holds; the factors it cannot hold are
+// greyed.
+TEST(CommandsTest, TheSizeKeysChooseTheFactorAndWriteIt)
+{
+    CStartedApp started;
+    ASSERT_TRUE(started.Started());
+    ASSERT_TRUE(started.Activate());
+    const int nMax = started.Frame().MaxScale();
+    ASSERT_GE(nMax, 1);
+    EXPECT_TRUE(CheckShown(started.Frame(), "ID_ZOOM_SYSTEM"));
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_EQ(Command(started.Frame(), ("ID_ZOOM_" + std::to_string(n)).c_str())->isEnabled(),
+                  n <= nMax);
+    const int nLarger = std::min(2, nMax);
+    const struct {
+        int nKey;
+        Qt::KeyboardModifiers modifiers;
+        int nZoom;
+    } presses[] = {
+        {Qt::Key_Equal, Qt::ControlModifier, nLarger},
+        {Qt::Key_0, Qt::ControlModifier, 0},
+        {Qt::Key_Plus, Qt::ControlModifier, nLarger},
+        {Qt::Key_Minus, Qt::ControlModifier, 1},
+        {Qt::Key_0, Qt::ControlModifier, 0},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.nKey);
+        QTest::keyClick(&started.Frame(), static_cast<Qt::Key>(p.nKey), p.modifiers);
+        const std::string item = p.nZoom ? "ID_ZOOM_" + std::to_string(p.nZoom) : "ID_ZOOM_SYSTEM";
+        EXPECT_TRUE(CheckShown(started.Frame(), item.c_str()));
+        EXPECT_EQ(started.IniText(), "[CONFIG]\nZoom=" + QByteArray::number(p.nZoom) + "\n");
+        const int nScale = std::max(1, p.nZoom);
+        EXPECT_EQ(started.Frame().ClientWidget()->size(), QSize(308, 348) * nScale);
     }
 }
 

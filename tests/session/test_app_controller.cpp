@@ -94,8 +94,22 @@ public:
     void SetItemChecked(unsigned nId, bool bOn) override
     {
         checked[nId] = bOn;
-        calls.push_back(std::string(nId == ID_GAME_SOUND ? "sound" : "marks") + (bOn ? " on" : " off"));
+        if (nId == ID_GAME_SOUND || nId == ID_GAME_MARKS)
+            calls.push_back(std::string(nId == ID_GAME_SOUND ? "sound" : "marks") + (bOn ? " on" : " off"));
     }
+    // The screen's factor and the largest it holds; the factor asked for.
+    int nSystemScale = 1;
+    int nMaxScale = 4;
+    int nAskedScale = -1;
+    std::map<unsigned, bool> enabled;
+    int SystemScale() const override { return nSystemScale; }
+    int MaxScale() const override { return nMaxScale; }
+    void SetScale(int nAsked) override
+    {
+        nAskedScale = nAsked;
+        nScale = nAsked > 0 ? nAsked : nSystemScale;
+    }
+    void SetItemEnabled(unsigned nId, bool bEnabled) override { enabled[nId] = bEnabled; }
     // The screen reader's view, as last told, and what it said when the
     // name was asked for.
     const CBoardReader* pReader = nullptr;
@@ -340,6 +354,83 @@ TEST_F(AppControllerTest, TheMarksCommandRedrawsTheBallsAndIsKeptForTheNextStart
     EXPECT_EQ(m_shell.client.Surface(), marked);
 }
 
+// The zoom commands on a screen that holds 3x: each sets the window's
+// factor and the file's; larger and smaller step from the factor shown,
+// within what the screen holds, and 4x, greyed, does nothing.
+TEST_F(AppControllerTest, TheZoomCommandsSizeTheWindowWithinTheScreenAndKeepTheFactor)
+{
+    m_shell.nMaxScale = 3;
+    m_shell.nSystemScale = 2;
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_shell.nAskedScale, 0);
+    EXPECT_EQ(m_shell.nScale, 2);
+    EXPECT_TRUE(m_shell.checked[ID_ZOOM_SYSTEM]);
+    EXPECT_TRUE(m_shell.enabled[ID_ZOOM_3]);
+    EXPECT_FALSE(m_shell.enabled[ID_ZOOM_4]);
+    const struct {
+        unsigned nId;
+        int nScale;      // the window's factor after the command
+        int nSaved;      // the session's and the file's
+        unsigned nMark;  // the one item checked
+    } steps[] = {
+        {ID_ZOOM_IN, 3, 3, ID_ZOOM_3},       // from the system's 2x
+        {ID_ZOOM_IN, 3, 3, ID_ZOOM_3},       // the screen holds no more
+        {ID_ZOOM_4, 3, 3, ID_ZOOM_3},        // greyed
+        {ID_ZOOM_1, 1, 1, ID_ZOOM_1},
+        {ID_ZOOM_OUT, 1, 1, ID_ZOOM_1},      // nothing smaller
+        {ID_ZOOM_2, 2, 2, ID_ZOOM_2},
+        {ID_ZOOM_SYSTEM, 2, 0, ID_ZOOM_SYSTEM},
+        {ID_ZOOM_OUT, 1, 1, ID_ZOOM_1},      // from the system's 2x
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.nId);
+        ASSERT_TRUE(m_controller.OnCommand(s.nId));
+        EXPECT_EQ(m_shell.nScale, s.nScale);
+        EXPECT_EQ(m_controller.Session().Zoom(), s.nSaved);
+        EXPECT_EQ((m_shell.profile.values[{"CONFIG", "Zoom"}]), std::to_string(s.nSaved));
+        for (unsigned nItem = ID_ZOOM_SYSTEM; nItem <= ID_ZOOM_4; ++nItem)
+            EXPECT_EQ(m_shell.checked[nItem], nItem == s.nMark) << nItem;
+    }
+    // A click lands on the cell under the pointer at the window's factor:
+    // the last ball of the board is picked up.
+    ASSERT_TRUE(m_controller.OnCommand(ID_ZOOM_3));
+    int row = 0, col = 0;
+    for (int r = 1; r <= 9; ++r)
+        for (int c = 1; c <= 9; ++c)
+            if (m_controller.Game().Cell(r, c) != 0)
+                row = r, col = c;
+    ASSERT_NE(row, 0);
+    m_controller.OnClick(CBoardGeometry::SquareLeft(col) * 3 + 3 * CBoardGeometry::kSquare - 1,
+                         CBoardGeometry::SquareTop(row) * 3);
+    EXPECT_TRUE(m_controller.Game().IsSelected());
+    EXPECT_EQ(m_controller.Game().SelRow(), row);
+    EXPECT_EQ(m_controller.Game().SelCol(), col);
+}
+
+// The factor is read back at the next start; on a screen that no longer
+// holds it the window takes the largest that fits, and the file keeps the
+// player's choice.
+TEST_F(AppControllerTest, TheZoomStartsFromTheSettingsFileWithinTheScreen)
+{
+    const struct {
+        const char* pStored;
+        int nMaxScale;
+        int nAsked;
+        unsigned nMark;
+    } cases[] = {{"3", 4, 3, ID_ZOOM_3}, {"4", 2, 2, ID_ZOOM_2}, {"x", 4, 0, ID_ZOOM_SYSTEM}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pStored);
+        CFakeShell shell;
+        shell.profile.values[{"CONFIG", "Zoom"}] = c.pStored;
+        shell.nMaxScale = c.nMaxScale;
+        CAppController controller(shell, m_player);
+        ASSERT_TRUE(controller.InitInstance());
+        EXPECT_EQ(shell.nAskedScale, c.nAsked);
+        EXPECT_TRUE(shell.checked[c.nMark]);
+        EXPECT_EQ(shell.profile.writes, 0);
+    }
+}
+
 TEST_F(AppControllerTest, EachCommandReachesItsDialogOrTheGame)
 {
     ASSERT_TRUE(Start());
@@ -563,7 +654,7 @@ TEST(ClientPointTest, DevicePixelsBecomeClientPixelsInsideTheClientArea)
 
 TEST_F(AppControllerTest, ClicksAreScaledByTheWindowsFactorAndFilteredToItsClientArea)
 {
-    m_shell.nScale = 2;
+    m_shell.nSystemScale = 2;
     ASSERT_TRUE(Start());
     m_controller.Game().SetPosition(std::array<std::uint8_t, 81>{1}.data());
     // On the board's first square at twice the size: selected.
