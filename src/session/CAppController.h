@@ -16,11 +16,11 @@
 class CDC;
 
 // The application without its window system: the start in its fixed order,
-// the six commands, the sound and colour-mark switches and their check marks, the pacing that
-// only a shown window needs, the main window's input (where a release
-// lands, the blink, the keys) and the end of a game (fanfare, the name and
-// its rule, the list's save and what to tell when it fails, the game-over
-// box). Each program's CGameApp creates one over its CAppShell; the main
+// the commands, the sound and colour-mark switches and the window's size
+// with their menu marks, the pacing that only a shown window needs, the
+// main window's input (where a release lands, the blink, the keys) and the
+// end of a game (fanfare, the name and its rule, the list's save and what
+// to tell when it fails, the game-over box). Each program's CGameApp creates one over its CAppShell; the main
 // window reports to it as its CAppInput. It holds the game being played
 // (CGameSession) and is that game's output and the list's prompt.
 class CAppController final : public CAppInput, public CGameOutput, public CHeroPrompt {
