@@ -8,6 +8,7 @@ namespace orvo_embedded {
     extern const unsigned char name[]; \
     extern const std::size_t name##_size;
 ORVO_EMBEDDED(balls_bmp)
+ORVO_EMBEDDED(balls_marked_bmp)
 ORVO_EMBEDDED(line_wav)
 ORVO_EMBEDDED(place_wav)
 ORVO_EMBEDDED(step_wav)
@@ -36,6 +37,7 @@ struct CResourceEntry {
 // Icons largest first: asking for size 0 takes the first that matches.
 const CResourceEntry g_resources[] = {
     ORVO_ENTRY(Bitmap, IDB_BALLS, 0, balls_bmp),
+    ORVO_ENTRY(Bitmap, IDB_BALLS_MARKED, 0, balls_marked_bmp),
     ORVO_ENTRY(Wave, IDR_WAVE_LINE, 0, line_wav),
     ORVO_ENTRY(Wave, IDR_WAVE_PLACE, 0, place_wav),
     ORVO_ENTRY(Wave, IDR_WAVE_STEP, 0, step_wav),

@@ -15,10 +15,21 @@
      ORVO_ITEM(text, id)                 a command
      ORVO_ITEM_KEY(text, id, key)        a command showing its key (F2, ...)
                                          right of its text
+     ORVO_SWITCH_KEY(text, id, key)      the same for a switch, which shows a
+                                         check mark while it is on
+     ORVO_ITEM_CTRL(text, id, key)       a command showing Ctrl+key; key is a
+                                         digit, EQUAL, PLUS (the keypad's) or
+                                         MINUS
+     ORVO_CHOICE(text, id)               one of a group of choices, marked
+                                         while it is the one chosen
+     ORVO_CHOICE_CTRL(text, id, key)     the same, showing Ctrl+key
      ORVO_SEPARATOR                      a line between groups
    The keys
      ORVO_ACCEL(key, id)                 a key that gives the command, with
                                          the menus shut
+     ORVO_ACCEL_CTRL(key, id)            the same with Ctrl held, with or
+                                         without Shift (Ctrl++ is Ctrl and
+                                         Shift and = on the main keyboard)
      ORVO_BOARD_KEY(key, plain, ctrl)    a key the main window hands to the
                                          board (CKey plain, or CKey ctrl with
                                          Ctrl held), with the menus shut
@@ -66,7 +77,18 @@
         ORVO_ITEM_KEY(TXT_MENU_GAME_NEW, ID_GAME_NEW, F2) \
         ORVO_SEPARATOR \
         ORVO_ITEM_KEY(TXT_MENU_GAME_HEROES, ID_GAME_HEROES, F3) \
-        ORVO_ITEM_KEY(TXT_MENU_GAME_SOUND, ID_GAME_SOUND, F4) \
+        ORVO_SWITCH_KEY(TXT_MENU_GAME_SOUND, ID_GAME_SOUND, F4) \
+        ORVO_SWITCH_KEY(TXT_MENU_GAME_MARKS, ID_GAME_MARKS, F5) \
+        ORVO_POPUP(TXT_MENU_GAME_ZOOM, \
+            ORVO_CHOICE_CTRL(TXT_MENU_ZOOM_SYSTEM, ID_ZOOM_SYSTEM, 0) \
+            ORVO_SEPARATOR \
+            ORVO_CHOICE(TXT_MENU_ZOOM_1, ID_ZOOM_1) \
+            ORVO_CHOICE(TXT_MENU_ZOOM_2, ID_ZOOM_2) \
+            ORVO_CHOICE(TXT_MENU_ZOOM_3, ID_ZOOM_3) \
+            ORVO_CHOICE(TXT_MENU_ZOOM_4, ID_ZOOM_4) \
+            ORVO_SEPARATOR \
+            ORVO_ITEM_CTRL(TXT_MENU_ZOOM_IN, ID_ZOOM_IN, EQUAL) \
+            ORVO_ITEM_CTRL(TXT_MENU_ZOOM_OUT, ID_ZOOM_OUT, MINUS)) \
         ORVO_SEPARATOR \
         ORVO_ITEM(TXT_MENU_APP_EXIT, ID_APP_EXIT)) \
     ORVO_POPUP(TXT_MENU_HELP, \
@@ -79,7 +101,12 @@
     ORVO_ACCEL(F1, ID_HELP_RULES) \
     ORVO_ACCEL(F2, ID_GAME_NEW) \
     ORVO_ACCEL(F3, ID_GAME_HEROES) \
-    ORVO_ACCEL(F4, ID_GAME_SOUND)
+    ORVO_ACCEL(F4, ID_GAME_SOUND) \
+    ORVO_ACCEL(F5, ID_GAME_MARKS) \
+    ORVO_ACCEL_CTRL(EQUAL, ID_ZOOM_IN) \
+    ORVO_ACCEL_CTRL(PLUS, ID_ZOOM_IN) \
+    ORVO_ACCEL_CTRL(MINUS, ID_ZOOM_OUT) \
+    ORVO_ACCEL_CTRL(0, ID_ZOOM_SYSTEM)
 
 /* The arrows move the focus cell, Space and either Enter act on it,
    Backspace and Delete put a picked-up ball down; Home and End go to the

@@ -9,6 +9,8 @@
 #define IDR_MAINFRAME 128
 
 #define IDB_BALLS 130
+/* The same balls, each with its symbol (the colour marks). */
+#define IDB_BALLS_MARKED 138
 
 #define IDR_WAVE_LINE 131
 #define IDR_WAVE_PLACE 132
@@ -29,6 +31,16 @@
 #define ID_GAME_SOUND 32768
 #define ID_GAME_HEROES 32769
 #define ID_HELP_RULES 32770
+#define ID_GAME_MARKS 32771
+/* The window's size: the system's factor, 1x to 4x, one step larger or
+   smaller. The four factors are consecutive. */
+#define ID_ZOOM_SYSTEM 32772
+#define ID_ZOOM_1 32773
+#define ID_ZOOM_2 32774
+#define ID_ZOOM_3 32775
+#define ID_ZOOM_4 32776
+#define ID_ZOOM_IN 32777
+#define ID_ZOOM_OUT 32778
 /* About and Exit: command numbers in the range kept for application-wide
    commands, apart from the game's own. */
 #define ID_APP_ABOUT 57664

@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Draws the ball sprite strip res/balls.bmp.
+"""Draws the ball sprite strips res/balls.bmp and res/balls_marked.bmp.
 
 Eight 28 x 28 frames side by side: frame 0 is the mask (a black disc on
 white), frames 1..7 are the seven balls on black. The board draws a ball by
 ANDing the mask and XORing the ball, so each ball must fill the disc exactly
 and leave everything else black.
+
+The marked strip is the same with a symbol of its own in the middle of each
+ball (ring, triangle, square, plus, cross, diamond, equals sign): white
+with a dark outline, so that it shows on every colour and the seven balls
+are told apart by shape alone, in greyscale too.
 
 Each ball is a sphere lit from the upper left. One brightness value per pixel
 picks a colour on a ramp that runs from the ball's darkest shade (on the
@@ -157,7 +162,111 @@ def check_ball(pixels, centre, darkest):
                            for dx, dy in ((1, 0), (0, 1), (-1, 0), (0, -1)))
 
 
-def build_strip():
+# One symbol per ball, frames 1..7 in order, drawn on an 8 x 8 grid whose
+# middle is the disc's centre: '#' is the symbol, its outline is added
+# around it.
+SYMBOLS = [
+    [  # ring
+        "..####..",
+        ".######.",
+        "###..###",
+        "##....##",
+        "##....##",
+        "###..###",
+        ".######.",
+        "..####..",
+    ],
+    [  # triangle
+        "...##...",
+        "...##...",
+        "..####..",
+        "..####..",
+        ".######.",
+        ".######.",
+        "########",
+        "########",
+    ],
+    [  # square
+        "........",
+        ".######.",
+        ".######.",
+        ".######.",
+        ".######.",
+        ".######.",
+        ".######.",
+        "........",
+    ],
+    [  # plus
+        "...##...",
+        "...##...",
+        "...##...",
+        "########",
+        "########",
+        "...##...",
+        "...##...",
+        "...##...",
+    ],
+    [  # cross
+        "##....##",
+        "###..###",
+        ".######.",
+        "..####..",
+        "..####..",
+        ".######.",
+        "###..###",
+        "##....##",
+    ],
+    [  # diamond
+        "...##...",
+        "..####..",
+        ".######.",
+        "########",
+        "########",
+        ".######.",
+        "..####..",
+        "...##...",
+    ],
+    [  # equals sign
+        "........",
+        "########",
+        "########",
+        "........",
+        "........",
+        "########",
+        "########",
+        "........",
+    ],
+]
+
+SYMBOL_SIZE = 8
+SYMBOL_LEFT = (FRAME - SYMBOL_SIZE) // 2
+SYMBOL_FILL = WHITE
+# Dark, but not black: black inside the disc would read as a hole in it.
+SYMBOL_OUTLINE = (24, 24, 24)
+
+
+def symbol_pixels(rows):
+    """The symbol's own pixels and its outline (the pixels touching it,
+    diagonals too), as (fill, outline) sets of frame coordinates."""
+    fill = {(SYMBOL_LEFT + x, SYMBOL_LEFT + y)
+            for y, row in enumerate(rows) for x, c in enumerate(row) if c == '#'}
+    outline = {(x + dx, y + dy) for x, y in fill
+               for dx in (-1, 0, 1) for dy in (-1, 0, 1)} - fill
+    return fill, outline
+
+
+def check_symbols():
+    """Every symbol lies well inside the disc, and no two look alike."""
+    shapes = [symbol_pixels(rows) for rows in SYMBOLS]
+    assert len(shapes) == len(BALLS)
+    for fill, outline in shapes:
+        assert all(in_disc(x, y) for x, y in fill | outline)
+    for i, a in enumerate(shapes):
+        for b in shapes[i + 1:]:
+            assert a[0] != b[0]
+
+
+def build_strip(marked=False):
     """Rows of (r, g, b), top row first."""
     strip = [[(0, 0, 0)] * (FRAME * FRAMES) for _ in range(FRAME)]
     for y in range(FRAME):
@@ -166,6 +275,10 @@ def build_strip():
     for k, (centre, darkest) in enumerate(BALLS, start=1):
         pixels = ball_pixels(centre, darkest)
         check_ball(pixels, centre, darkest)
+        if marked:
+            fill, outline = symbol_pixels(SYMBOLS[k - 1])
+            pixels.update({p: SYMBOL_OUTLINE for p in outline})
+            pixels.update({p: SYMBOL_FILL for p in fill})
         for (x, y), colour in pixels.items():
             strip[y][FRAME * k + x] = colour
     return strip
@@ -192,10 +305,13 @@ def encode_bmp(rows):
 
 
 def main():
+    """Writes both strips into res/, or into the folder given."""
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, 'res', 'balls.bmp')
-    with open(target, 'wb') as f:
-        f.write(encode_bmp(build_strip()))
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, 'res')
+    check_symbols()
+    for name, marked in (('balls.bmp', False), ('balls_marked.bmp', True)):
+        with open(os.path.join(folder, name), 'wb') as f:
+            f.write(encode_bmp(build_strip(marked)))
 
 
 if __name__ == '__main__':

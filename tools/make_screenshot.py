@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Draws the README's picture of the game: plays docs/screenshot.trace
+"""Draws the README's pictures of the game: plays docs/screenshot.trace
 through orvo-trace, whose `snapshot` writes the client area pixel for pixel,
-and stores that as docs/screenshot.png.
+and stores that as docs/screenshot.png; the same game with the colour marks
+on is docs/screenshot-marks.png.
 
-usage: make_screenshot.py ORVO_TRACE            rewrite docs/screenshot.png
+usage: make_screenshot.py ORVO_TRACE            rewrite both pictures
        make_screenshot.py ORVO_TRACE --check DIR
-           draw it into DIR/screenshot.png and fail (exit 1) if its pixels
-           differ from those of docs/screenshot.png
+           draw them into DIR and fail (exit 1) if their pixels differ
+           from those of the pictures in docs/
 """
 import os
 import struct
@@ -17,17 +18,20 @@ import tempfile
 import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SCRIPT = os.path.join(ROOT, "docs", "screenshot.trace")
-PICTURE = os.path.join(ROOT, "docs", "screenshot.png")
+DOCS = os.path.join(ROOT, "docs")
+SCRIPT = os.path.join(DOCS, "screenshot.trace")
+# Each picture's file name, and the lines played before the script.
+PICTURES = [("screenshot.png", ""), ("screenshot-marks.png", "marks on\n")]
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 
-def snapshot(trace):
-    """Plays the script and returns (width, height, RGB bytes)."""
+def snapshot(trace, before):
+    """Plays the script after the lines before and returns (width, height,
+    RGB bytes)."""
     with tempfile.TemporaryDirectory() as work:
         ppm = os.path.join(work, "shot.ppm")
         with open(SCRIPT, encoding="ascii") as f:
-            script = f.read()
+            script = before + f.read()
         script += "\nsnapshot " + ppm + "\n"
         run = subprocess.run([trace], input=script.encode("ascii"),
                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -106,26 +110,30 @@ def decode_png(data):
 
 def main(argv):
     if len(argv) == 2:
-        trace, out = argv[1], PICTURE
+        trace, folder = argv[1], DOCS
     elif len(argv) == 4 and argv[2] == "--check":
-        trace, out = argv[1], os.path.join(argv[3], "screenshot.png")
-        os.makedirs(argv[3], exist_ok=True)
+        trace, folder = argv[1], argv[3]
+        os.makedirs(folder, exist_ok=True)
     else:
         sys.exit(__doc__.split("\n\n", 1)[1].rstrip())
-    width, height, pixels = snapshot(trace)
-    with open(out, "wb") as f:
-        f.write(encode_png(width, height, pixels))
-    if out == PICTURE:
-        return 0
-    with open(PICTURE, "rb") as f:
-        kept = decode_png(f.read())
-    if kept != (width, height, pixels):
-        print("docs/screenshot.png no longer shows what docs/screenshot.trace draws "
-              "(the new picture is %s); run tools/make_screenshot.py with orvo-trace "
-              "to redraw it" % out)
-        return 1
-    print("docs/screenshot.png matches docs/screenshot.trace")
-    return 0
+    status = 0
+    for name, before in PICTURES:
+        width, height, pixels = snapshot(trace, before)
+        out = os.path.join(folder, name)
+        with open(out, "wb") as f:
+            f.write(encode_png(width, height, pixels))
+        if folder == DOCS:
+            continue
+        with open(os.path.join(DOCS, name), "rb") as f:
+            kept = decode_png(f.read())
+        if kept != (width, height, pixels):
+            print("docs/%s no longer shows what docs/screenshot.trace draws "
+                  "(the new picture is %s); run tools/make_screenshot.py with orvo-trace "
+                  "to redraw it" % (name, out))
+            status = 1
+        else:
+            print("docs/%s matches docs/screenshot.trace" % name)
+    return status
 
 
 if __name__ == "__main__":

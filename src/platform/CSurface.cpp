@@ -38,27 +38,32 @@ void CSurface::Fill(std::uint32_t colour)
     m_pixels.assign(m_pixels.size(), (colour & kRgbMask) | kOpaque);
 }
 
-void CSurface::WritePpm(std::ostream& out) const
+void CSurface::WritePpm(std::ostream& out, int nScale) const
 {
-    out << "P6\n" << m_nWidth << ' ' << m_nHeight << "\n255\n";
-    std::vector<char> row(static_cast<std::size_t>(m_nWidth) * 3);
+    const int scale = nScale < 1 ? 1 : nScale;
+    out << "P6\n" << m_nWidth * scale << ' ' << m_nHeight * scale << "\n255\n";
+    std::vector<char> row(static_cast<std::size_t>(m_nWidth) * scale * 3);
     for (int y = 0; y < m_nHeight; ++y) {
         for (int x = 0; x < m_nWidth; ++x) {
             const std::uint32_t c = Pixel(x, y);
-            row[3 * x] = static_cast<char>(c >> 16);
-            row[3 * x + 1] = static_cast<char>(c >> 8);
-            row[3 * x + 2] = static_cast<char>(c);
+            for (int i = 0; i < scale; ++i) {
+                char* p = &row[3 * (static_cast<std::size_t>(x) * scale + i)];
+                p[0] = static_cast<char>(c >> 16);
+                p[1] = static_cast<char>(c >> 8);
+                p[2] = static_cast<char>(c);
+            }
         }
-        out.write(row.data(), static_cast<std::streamsize>(row.size()));
+        for (int i = 0; i < scale; ++i)
+            out.write(row.data(), static_cast<std::streamsize>(row.size()));
     }
 }
 
-bool CSurface::WritePpm(const std::string& path) const
+bool CSurface::WritePpm(const std::string& path, int nScale) const
 {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file)
         return false;
-    WritePpm(file);
+    WritePpm(file, nScale);
     file.flush();
     return static_cast<bool>(file);
 }

@@ -32,9 +32,11 @@ public:
     const std::uint32_t* Bits() const { return m_pixels.data(); }
     std::uint32_t* Bits() { return m_pixels.data(); }
 
-    // Binary PPM (P6, maxval 255): a picture any image tool opens.
-    void WritePpm(std::ostream& out) const;
-    bool WritePpm(const std::string& path) const;
+    // Binary PPM (P6, maxval 255): a picture any image tool opens. With
+    // nScale > 1 each pixel becomes an nScale x nScale block, as a window
+    // shows the surface at that factor.
+    void WritePpm(std::ostream& out, int nScale = 1) const;
+    bool WritePpm(const std::string& path, int nScale = 1) const;
 
     bool operator==(const CSurface& other) const;
     bool operator!=(const CSurface& other) const { return !(*this == other); }

@@ -66,7 +66,8 @@ public:
     {
         if (!m_pWidget)
             return QRect();
-        return QRect(m_pWidget->mapToGlobal(m_rc.topLeft()), m_rc.size());
+        const QRect rc = m_pWidget->ToLogical(m_rc);
+        return QRect(m_pWidget->mapToGlobal(rc.topLeft()), rc.size());
     }
     QAccessible::Role role() const override { return m_role; }
     QAccessible::State state() const override
@@ -105,7 +106,8 @@ class CStatusAccessible : public CPartAccessible {
 public:
     CStatusAccessible(CClientWidget* pWidget, const CClientAccessible& client)
         : CPartAccessible(pWidget, QAccessible::StatusBar,
-                          QRect(0, 0, pWidget->width(), pWidget->height()), CBoardReader::kOutcome),
+                          QRect(0, 0, CClientWindow::kWidth, CClientWindow::kHeight),
+                          CBoardReader::kOutcome),
           m_client(client)
     {
     }
@@ -129,7 +131,8 @@ class CNoticeAccessible : public CPartAccessible {
 public:
     explicit CNoticeAccessible(CClientWidget* pWidget)
         : CPartAccessible(pWidget, QAccessible::Notification,
-                          QRect(0, 0, pWidget->width(), pWidget->height()), CBoardReader::kOutcome)
+                          QRect(0, 0, CClientWindow::kWidth, CClientWindow::kHeight),
+                          CBoardReader::kOutcome)
     {
     }
 
@@ -234,7 +237,7 @@ public:
     {
         if (!m_pWidget)
             return nullptr;
-        const QPoint at = m_pWidget->mapFromGlobal(QPoint(x, y));
+        const QPoint at = m_pWidget->ToSurface(m_pWidget->mapFromGlobal(QPoint(x, y)));
         int row = 0;
         int col = 0;
         return CBoardGeometry::CellAt(at.x(), at.y(), row, col) ? cellAt(row - 1, col - 1) : nullptr;

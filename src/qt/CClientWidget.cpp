@@ -53,7 +53,7 @@ void CClientWidget::ActOnCell(int row, int col)
 void CClientWidget::OnDrawn(const CRect& rc)
 {
     m_bShowOnly = true;
-    repaint(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+    repaint(ToLogical(QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top)));
     m_bShowOnly = false;
 }
 
@@ -66,25 +66,61 @@ void CClientWidget::paintEvent(QPaintEvent* pEvent)
     const CSurface& surface = Surface();
     const QImage image(reinterpret_cast<const uchar*>(surface.Bits()), surface.Width(),
                        surface.Height(), surface.Width() * 4, QImage::Format_RGB32);
-    // Logical pixels are surface pixels; on a dense screen the painter
-    // multiplies them by a whole factor, and without smoothing each one
-    // becomes a crisp block.
+    // At the screen's factor logical pixels are surface pixels; on a dense
+    // screen the painter multiplies them by a whole factor, and without
+    // smoothing each one becomes a crisp block. The player's factor scales
+    // the surface to its whole number of device pixels the same way.
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(pEvent->rect(), image, pEvent->rect());
+    const qreal factor = Scale() / devicePixelRatioF();
+    if (qFuzzyCompare(factor, 1.0)) {
+        painter.drawImage(pEvent->rect(), image, pEvent->rect());
+    } else {
+        painter.scale(factor, factor);
+        const QRect source =
+            QRectF(QRectF(pEvent->rect()).topLeft() / factor, QSizeF(pEvent->rect().size()) / factor)
+                .toAlignedRect()
+                .intersected(image.rect());
+        painter.drawImage(source, image, source);
+    }
     CStartupProbe::OnPainted();
+}
+
+int CClientWidget::SystemScale() const
+{
+    return std::max(1, qRound(devicePixelRatioF()));
 }
 
 int CClientWidget::Scale() const
 {
-    return std::max(1, qRound(devicePixelRatioF()));
+    return m_nScale > 0 ? m_nScale : SystemScale();
+}
+
+void CClientWidget::SetScale(int nScale)
+{
+    m_nScale = nScale;
+    setFixedSize(ToLogical(QRect(0, 0, kWidth, kHeight)).size());
+    update();
+}
+
+QRect CClientWidget::ToLogical(const QRect& rc) const
+{
+    const qreal factor = Scale() / devicePixelRatioF();
+    return QRectF(QPointF(rc.topLeft()) * factor, QSizeF(rc.size()) * factor).toAlignedRect();
+}
+
+QPoint CClientWidget::ToSurface(const QPoint& at) const
+{
+    const qreal factor = Scale() / devicePixelRatioF();
+    return QPoint(static_cast<int>(std::floor(at.x() / factor)),
+                  static_cast<int>(std::floor(at.y() / factor)));
 }
 
 void CClientWidget::mouseReleaseEvent(QMouseEvent* pEvent)
 {
     // Qt gives logical pixels, in fractions on a dense screen; the input
     // takes the device pixel under the pointer.
-    const QPointF pos = pEvent->position() * Scale();
+    const QPointF pos = pEvent->position() * devicePixelRatioF();
     const int x = static_cast<int>(std::floor(pos.x()));
     const int y = static_cast<int>(std::floor(pos.y()));
     if (pEvent->button() == Qt::LeftButton)

@@ -17,8 +17,18 @@ class CClientWidget : public QWidget, public CClientWindow {
 public:
     CClientWidget(QWidget& parent, CAppInput& input);
 
-    // Device pixels per surface pixel: the screen's whole factor.
+    // Device pixels per surface pixel: the player's factor, or the
+    // screen's whole factor.
     int Scale() const;
+    // The screen's whole factor.
+    int SystemScale() const;
+    // From now on nScale device pixels per surface pixel, 0 for the
+    // screen's; the widget takes its size and is repainted.
+    void SetScale(int nScale);
+    // A rectangle of the surface in the widget's logical pixels, and a
+    // logical point back in surface pixels.
+    QRect ToLogical(const QRect& rc) const;
+    QPoint ToSurface(const QPoint& at) const;
 
     // What a screen reader reads of the client area has changed; reader
     // stays valid while the widget lives.
@@ -46,4 +56,6 @@ private:
     // Set while an immediate update is shown: the surface already holds the
     // picture, and drawing the game anew would undo a blink's hidden phase.
     bool m_bShowOnly = false;
+    // The player's factor, 0 for the screen's.
+    int m_nScale = 0;
 };

@@ -2,6 +2,7 @@
 #include "CQtMainFrame.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -13,10 +14,13 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <QtMath>
 #include <algorithm>
+#include <vector>
 
 #include "AppIdentity.h"
 #include "CClientWidget.h"
+#include "CGameSession.h"
 #include "CMenuStyle.h"
 #include "CResources.h"
 #include "CTitleBar.h"
@@ -124,6 +128,60 @@ int CQtMainFrame::Scale() const
     return m_pClient->Scale();
 }
 
+int CQtMainFrame::SystemScale() const
+{
+    return m_pClient->SystemScale();
+}
+
+int CQtMainFrame::MaxScale() const
+{
+    const QScreen* pScreen = screen();
+    if (!pScreen)
+        return 1;
+    // Title bar, frame and menu keep their logical size at every factor.
+    const qreal ratio = devicePixelRatioF();
+    const QSize frame = frameGeometry().size() - m_pClient->size();
+    const QSize area = pScreen->availableGeometry().size();
+    int scale = 1;
+    for (int next = 2; next <= CGameSession::kMaxZoom; ++next) {
+        const QSize client(qCeil(CClientWindow::kWidth * next / ratio),
+                           qCeil(CClientWindow::kHeight * next / ratio));
+        if (frame.width() + client.width() > area.width() ||
+            frame.height() + client.height() > area.height())
+            break;
+        scale = next;
+    }
+    return scale;
+}
+
+void CQtMainFrame::SetScale(int nScale)
+{
+    m_pClient->SetScale(nScale);
+    adjustSize();
+    if (!isVisible()) {
+        CenterWindow();
+        return;
+    }
+    // Shown: it keeps its corner, moved only as far as it takes to lie
+    // whole on its screen.
+    const QScreen* pScreen = screen();
+    if (!pScreen)
+        return;
+    const QRect area = pScreen->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int dx = std::max(std::min(0, area.right() - frame.right()), area.left() - frame.left());
+    const int dy = std::max(std::min(0, area.bottom() - frame.bottom()), area.top() - frame.top());
+    if (dx != 0 || dy != 0)
+        move(pos() + QPoint(dx, dy));
+}
+
+void CQtMainFrame::SetItemEnabled(unsigned nId, bool bEnabled)
+{
+    const auto found = m_commands.find(nId);
+    if (found != m_commands.end())
+        found->second->setEnabled(bEnabled);
+}
+
 QWidget* CQtMainFrame::ClientWidget()
 {
     return m_pClient;
@@ -140,6 +198,7 @@ QAction* CQtMainFrame::AddCommand(QMenu* pMenu, const QtUi::MenuEntry& item)
     // and wherever the platform puts the menu bar.
     addAction(pAction);
     const unsigned nId = item.nId;
+    m_commands[nId] = pAction;
     if (nId == ID_APP_EXIT)
         connect(pAction, &QAction::triggered, this, &QWidget::close);
     else
@@ -152,25 +211,43 @@ void CQtMainFrame::CreateMenu()
     // Always in the window: the client area is measured below a one-line bar.
     m_pMenuBar->setNativeMenuBar(false);
 
+    // The drop-down menus open now, innermost last; a choice joins the
+    // group of its menu.
+    std::vector<QMenu*> menus;
+    std::map<QMenu*, QActionGroup*> choices;
     QMenu* pMenu = nullptr;
     for (const QtUi::MenuEntry& entry : QtUi::kMainMenu) {
         switch (entry.kind) {
         case QtUi::MenuEntryKind::Popup:
-            pMenu = m_pMenuBar->addMenu(QString::fromUtf8(entry.pText));
+            pMenu = pMenu ? pMenu->addMenu(QString::fromUtf8(entry.pText))
+                          : m_pMenuBar->addMenu(QString::fromUtf8(entry.pText));
+            menus.push_back(pMenu);
             break;
         case QtUi::MenuEntryKind::EndPopup:
-            pMenu = nullptr;
+            menus.pop_back();
+            pMenu = menus.empty() ? nullptr : menus.back();
             break;
         case QtUi::MenuEntryKind::Separator:
             pMenu->addSeparator();
             break;
         case QtUi::MenuEntryKind::Item:
-            if (entry.nId == ID_GAME_SOUND) {
-                auto* pMenuStyle = new CMenuStyle;
-                pMenuStyle->setParent(pMenu);
-                pMenu->setStyle(pMenuStyle);
-                m_pSoundAction = AddCommand(pMenu, entry);
-                m_pSoundAction->setCheckable(true);
+            if (entry.bSwitch) {
+                if (!dynamic_cast<CMenuStyle*>(pMenu->style())) {
+                    auto* pMenuStyle = new CMenuStyle;
+                    pMenuStyle->setParent(pMenu);
+                    pMenu->setStyle(pMenuStyle);
+                }
+                QAction* pAction = AddCommand(pMenu, entry);
+                pAction->setCheckable(true);
+                m_switches[entry.nId] = pAction;
+            } else if (entry.bChoice) {
+                QActionGroup*& pGroup = choices[pMenu];
+                if (!pGroup)
+                    pGroup = new QActionGroup(pMenu);
+                QAction* pAction = AddCommand(pMenu, entry);
+                pAction->setCheckable(true);
+                pGroup->addAction(pAction);
+                m_switches[entry.nId] = pAction;
             } else {
                 AddCommand(pMenu, entry);
             }
@@ -216,9 +293,11 @@ void CQtMainFrame::OnReadingChanged(const CBoardReader& reader, const CBoardRead
     m_pClient->OnReadingChanged(reader, change);
 }
 
-void CQtMainFrame::SetSoundChecked(bool bOn)
+void CQtMainFrame::SetItemChecked(unsigned nId, bool bOn)
 {
-    m_pSoundAction->setChecked(bOn);
+    const auto found = m_switches.find(nId);
+    if (found != m_switches.end())
+        found->second->setChecked(bOn);
 }
 
 void CQtMainFrame::showEvent(QShowEvent* pEvent)

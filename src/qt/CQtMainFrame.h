@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <map>
 
 #include "CAppShell.h"
 
@@ -36,6 +37,11 @@ public:
 
     CClientWindow& ClientWindow() override;
     int Scale() const override;
+    int SystemScale() const override;
+    // The largest factor whose window fits the screen's available area.
+    int MaxScale() const override;
+    void SetScale(int nScale) override;
+    void SetItemEnabled(unsigned nId, bool bEnabled) override;
     QWidget* ClientWidget();
     // Centred now, and again once the window manager has put its border
     // round the window: the bordered window is what sits in the middle.
@@ -43,8 +49,7 @@ public:
 
     void Show() override { show(); }
     bool IsShown() const override { return isVisible(); }
-    // The menu's check mark for the sound switch.
-    void SetSoundChecked(bool bOn) override;
+    void SetItemChecked(unsigned nId, bool bOn) override;
     void OnReadingChanged(const CBoardReader& reader, const CBoardReader::CChange& change) override;
 
     void StartBlinkTimer(unsigned nIntervalMs) override;
@@ -85,7 +90,10 @@ private:
     // Under the game's own title bar where it has one; QMainWindow::menuBar()
     // would then make a second one.
     QMenuBar* m_pMenuBar = nullptr;
-    QAction* m_pSoundAction = nullptr;
+    // The menu's switches by their command.
+    std::map<unsigned, QAction*> m_switches;
+    // Every command's action, to grey out.
+    std::map<unsigned, QAction*> m_commands;
     QSystemTrayIcon* m_pTrayIcon = nullptr;
     // A child, so that a test can find it by its name.
     QTimer* m_pBlinkTimer = nullptr;

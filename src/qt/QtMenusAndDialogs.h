@@ -25,6 +25,10 @@ struct MenuEntry {
     const char* pName;
     // The key shown right of the text, 0 for none.
     int nKey;
+    // A switch: the item shows a check mark while it is on.
+    bool bSwitch;
+    // One of the choices of its menu, the chosen one marked.
+    bool bChoice;
 };
 
 struct Accelerator {
@@ -80,13 +84,28 @@ constexpr Dialog<N> MakeDialog(int nId, int cx, int cy, const char* pCaption,
 #define ORVO_QT_BUTTON_PUSHBUTTON ControlKind::Button
 #define ORVO_QT_BUTTON_DEFPUSHBUTTON ControlKind::DefaultButton
 
+#define ORVO_QT_KEY_0 Qt::Key_0
+#define ORVO_QT_KEY_EQUAL Qt::Key_Equal
+#define ORVO_QT_KEY_PLUS Qt::Key_Plus
+#define ORVO_QT_KEY_MINUS Qt::Key_Minus
+#define ORVO_QT_CTRL(key) (static_cast<int>(Qt::CTRL) | ORVO_QT_KEY_##key)
+
 #define ORVO_POPUP(text, entries) \
-    MenuEntry{MenuEntryKind::Popup, text, 0, nullptr, 0}, entries \
-    MenuEntry{MenuEntryKind::EndPopup, nullptr, 0, nullptr, 0},
-#define ORVO_ITEM(text, id) MenuEntry{MenuEntryKind::Item, text, id, #id, 0},
-#define ORVO_ITEM_KEY(text, id, key) MenuEntry{MenuEntryKind::Item, text, id, #id, Qt::Key_##key},
-#define ORVO_SEPARATOR MenuEntry{MenuEntryKind::Separator, nullptr, 0, nullptr, 0},
+    MenuEntry{MenuEntryKind::Popup, text, 0, nullptr, 0, false, false}, entries \
+    MenuEntry{MenuEntryKind::EndPopup, nullptr, 0, nullptr, 0, false, false},
+#define ORVO_ITEM(text, id) MenuEntry{MenuEntryKind::Item, text, id, #id, 0, false, false},
+#define ORVO_ITEM_KEY(text, id, key) \
+    MenuEntry{MenuEntryKind::Item, text, id, #id, Qt::Key_##key, false, false},
+#define ORVO_SWITCH_KEY(text, id, key) \
+    MenuEntry{MenuEntryKind::Item, text, id, #id, Qt::Key_##key, true, false},
+#define ORVO_ITEM_CTRL(text, id, key) \
+    MenuEntry{MenuEntryKind::Item, text, id, #id, ORVO_QT_CTRL(key), false, false},
+#define ORVO_CHOICE(text, id) MenuEntry{MenuEntryKind::Item, text, id, #id, 0, false, true},
+#define ORVO_CHOICE_CTRL(text, id, key) \
+    MenuEntry{MenuEntryKind::Item, text, id, #id, ORVO_QT_CTRL(key), false, true},
+#define ORVO_SEPARATOR MenuEntry{MenuEntryKind::Separator, nullptr, 0, nullptr, 0, false, false},
 #define ORVO_ACCEL(key, id) Accelerator{Qt::Key_##key, id},
+#define ORVO_ACCEL_CTRL(key, id) Accelerator{ORVO_QT_CTRL(key), id},
 #define ORVO_BOARD_KEY(key, plain, ctrl) BoardKey{Qt::Key_##key, CKey::plain, CKey::ctrl},
 #define ORVO_QT_KEY_OF(key) Qt::Key_##key
 #define ORVO_QT_KEY(key) ORVO_QT_KEY_OF(key)
@@ -155,6 +174,16 @@ static_assert(EveryShownKeyWorks(), "a menu item shows a key that no accelerator
 #undef ORVO_POPUP
 #undef ORVO_ITEM
 #undef ORVO_ITEM_KEY
+#undef ORVO_SWITCH_KEY
+#undef ORVO_ITEM_CTRL
+#undef ORVO_CHOICE
+#undef ORVO_CHOICE_CTRL
+#undef ORVO_ACCEL_CTRL
+#undef ORVO_QT_CTRL
+#undef ORVO_QT_KEY_0
+#undef ORVO_QT_KEY_EQUAL
+#undef ORVO_QT_KEY_PLUS
+#undef ORVO_QT_KEY_MINUS
 #undef ORVO_SEPARATOR
 #undef ORVO_ACCEL
 #undef ORVO_BOARD_KEY

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "CAppController.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "AppIdentity.h"
@@ -56,7 +57,9 @@ bool CAppController::Open()
         std::fflush(stderr);
         return false;
     }
-    m_pWindow->SetSoundChecked(Game().IsSoundOn());
+    m_pWindow->SetItemChecked(ID_GAME_SOUND, Game().IsSoundOn());
+    m_pWindow->SetItemChecked(ID_GAME_MARKS, m_session.IsMarksOn());
+    ShowZoom();
     m_session.View().Attach(m_pWindow->IsReadOnDemand() ? nullptr : &m_pWindow->ClientWindow());
     return true;
 }
@@ -237,6 +240,18 @@ bool CAppController::OnCommand(unsigned nId)
     case ID_GAME_SOUND:
         OnGameSound();
         return true;
+    case ID_GAME_MARKS:
+        OnGameMarks();
+        return true;
+    case ID_ZOOM_SYSTEM:
+    case ID_ZOOM_1:
+    case ID_ZOOM_2:
+    case ID_ZOOM_3:
+    case ID_ZOOM_4:
+    case ID_ZOOM_IN:
+    case ID_ZOOM_OUT:
+        OnZoom(nId);
+        return true;
     case ID_GAME_HEROES:
         OnGameHeroes();
         return true;
@@ -265,12 +280,59 @@ void CAppController::OnGameNew()
 void CAppController::OnGameSound()
 {
     const CProfileError why = m_session.SwitchSound();
-    const bool bOn = Game().IsSoundOn();
+    ShowSwitch(ID_GAME_SOUND, Game().IsSoundOn(), why, TXT_SOUND_SAVE_FAILED,
+               Game().IsSoundOn() ? TXT_READ_SAID_SOUND_ON : TXT_READ_SAID_SOUND_OFF);
+}
+
+void CAppController::OnGameMarks()
+{
+    const CProfileError why = m_session.SwitchMarks();
+    const bool bOn = m_session.IsMarksOn();
+    ShowSwitch(ID_GAME_MARKS, bOn, why, TXT_MARKS_SAVE_FAILED,
+               bOn ? TXT_READ_SAID_MARKS_ON : TXT_READ_SAID_MARKS_OFF);
+}
+
+void CAppController::OnZoom(unsigned nId)
+{
+    if (!m_pWindow)
+        return;
+    const int nMax = m_pWindow->MaxScale();
+    int nZoom = 0;
+    if (nId == ID_ZOOM_IN)
+        nZoom = std::min(m_pWindow->Scale() + 1, nMax);
+    else if (nId == ID_ZOOM_OUT)
+        nZoom = std::max(m_pWindow->Scale() - 1, 1);
+    else if (nId != ID_ZOOM_SYSTEM)
+        nZoom = static_cast<int>(nId - ID_ZOOM_1) + 1;
+    if (nZoom > nMax)
+        return;
+    const CProfileError why = m_session.SaveZoom(nZoom);
     if (why != CProfileError::None)
-        TellSaveFailure(TXT_SOUND_SAVE_FAILED, why);
+        TellSaveFailure(TXT_ZOOM_SAVE_FAILED, why);
+    ShowZoom();
+}
+
+void CAppController::ShowZoom()
+{
+    const int nMax = m_pWindow->MaxScale();
+    const int nZoom = m_session.Zoom();
+    m_pWindow->SetScale(std::min(nZoom, nMax));
+    m_pWindow->SetItemChecked(ID_ZOOM_SYSTEM, nZoom == 0);
+    for (int n = 1; n <= CGameSession::kMaxZoom; ++n) {
+        const unsigned nItem = ID_ZOOM_1 + static_cast<unsigned>(n - 1);
+        m_pWindow->SetItemChecked(nItem, n == std::min(nZoom, nMax));
+        m_pWindow->SetItemEnabled(nItem, n <= nMax);
+    }
+}
+
+void CAppController::ShowSwitch(unsigned nId, bool bOn, CProfileError why, const char* pFailed,
+                                const char* pSaid)
+{
+    if (why != CProfileError::None)
+        TellSaveFailure(pFailed, why);
     if (m_pWindow)
-        m_pWindow->SetSoundChecked(bOn);
-    m_reader.Say(bOn ? TXT_READ_SAID_SOUND_ON : TXT_READ_SAID_SOUND_OFF);
+        m_pWindow->SetItemChecked(nId, bOn);
+    m_reader.Say(pSaid);
     Publish();
 }
 

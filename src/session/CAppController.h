@@ -16,11 +16,11 @@
 class CDC;
 
 // The application without its window system: the start in its fixed order,
-// the five commands, the sound switch and its check mark, the pacing that
-// only a shown window needs, the main window's input (where a release
-// lands, the blink, the keys) and the end of a game (fanfare, the name and
-// its rule, the list's save and what to tell when it fails, the game-over
-// box). Each program's CGameApp creates one over its CAppShell; the main
+// the commands, the sound and colour-mark switches and the window's size
+// with their menu marks, the pacing that only a shown window needs, the
+// main window's input (where a release lands, the blink, the keys) and the
+// end of a game (fanfare, the name and its rule, the list's save and what
+// to tell when it fails, the game-over box). Each program's CGameApp creates one over its CAppShell; the main
 // window reports to it as its CAppInput. It holds the game being played
 // (CGameSession) and is that game's output and the list's prompt.
 class CAppController final : public CAppInput, public CGameOutput, public CHeroPrompt {
@@ -84,6 +84,11 @@ public:
     void OnHelpRules();
     void OnGameNew();
     void OnGameSound();
+    void OnGameMarks();
+    // ID_ZOOM_SYSTEM, ID_ZOOM_1 to ID_ZOOM_4, ID_ZOOM_IN, ID_ZOOM_OUT: the
+    // window at that factor, kept in the settings file; a factor the
+    // screen cannot hold does nothing.
+    void OnZoom(unsigned nId);
     void OnGameHeroes();
 
     // The board's input in cells: a left click in the client area on the
@@ -139,6 +144,13 @@ private:
     // A stopped or hung game holds the place: the player is told, on the
     // screen and on stderr, instead of seeing nothing happen.
     void TellOtherDoesNotAnswer();
+    // A switch nId now bOn: its check mark, what a screen reader hears
+    // (pSaid) and, when it could not be written (why), pFailed once a run.
+    void ShowSwitch(unsigned nId, bool bOn, CProfileError why, const char* pFailed,
+                    const char* pSaid);
+    // The window at the session's factor (the largest the screen holds
+    // when it holds no more), its menu's marks and greyed factors.
+    void ShowZoom();
     // What the last input did, to the screen reader's view of the window.
     void ReportOutcome();
     // What changed since the window was last told, to the window.

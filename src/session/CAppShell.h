@@ -12,7 +12,7 @@ class CHeroList;
 class CProfile;
 
 // The main window as the application sees it: the client area the game
-// draws on, its blink timer and the menu's check mark. Each program's main
+// draws on, its blink timer and the menu's check marks. Each program's main
 // frame is one, and reports what the player does to the CAppInput it was
 // made with.
 class CAppWindow {
@@ -21,6 +21,15 @@ public:
     // Device pixels per client pixel, a whole number: 2 on a screen that
     // shows each of the board's pixels as a 2 x 2 block.
     virtual int Scale() const = 0;
+    // The factor the system gives (the screen's density), and the largest
+    // factor whose window the screen holds, at least 1.
+    virtual int SystemScale() const = 0;
+    virtual int MaxScale() const = 0;
+    // From now on nScale device pixels per client pixel, or the system's
+    // factor with 0; the window takes its new size and is repainted.
+    virtual void SetScale(int nScale) = 0;
+    // Greys a menu item out, or offers it again.
+    virtual void SetItemEnabled(unsigned nId, bool bEnabled) = 0;
     virtual void Show() = 0;
     // False before the window is shown and while it is hidden (Esc).
     virtual bool IsShown() const = 0;
@@ -28,7 +37,8 @@ public:
     // again starts the interval anew.
     virtual void StartBlinkTimer(unsigned nIntervalMs) = 0;
     virtual void StopBlinkTimer() = 0;
-    virtual void SetSoundChecked(bool bOn) = 0;
+    // The check mark of the menu's switch nId (ID_GAME_SOUND, ID_GAME_MARKS).
+    virtual void SetItemChecked(unsigned nId, bool bOn) = 0;
     // True for a window that is looked at only now and then (orvo-trace's):
     // the game then neither draws on it nor tells it what changed; it asks
     // CAppController::PaintAsShown for the picture, and the reader for the

@@ -12,6 +12,10 @@ namespace {
 
 const char* const kConfigSection = "CONFIG";
 const char* const kSoundKey = "PlaySound";
+// 1 for on; anything else, or no key, is off.
+const char* const kMarksKey = "ColourMarks";
+// 1 to CGameSession::kMaxZoom; anything else, or no key, follows the system.
+const char* const kZoomKey = "Zoom";
 
 }  // namespace
 
@@ -128,6 +132,8 @@ void CGameSession::PlayEffect(std::uint16_t id)
 void CGameSession::LoadSettings(CProfile& profile)
 {
     m_game.SetSound(profile.GetInt(kConfigSection, kSoundKey, 0) != 0);
+    SetMarks(profile.GetInt(kConfigSection, kMarksKey, 0) == 1);
+    SetZoom(profile.GetInt(kConfigSection, kZoomKey, 0));
     UseProfile(&profile);
 }
 
@@ -144,8 +150,39 @@ CProfileError CGameSession::SwitchSound()
     m_game.SetSound(bOn);
     if (bOn && m_pPlayer)
         m_pPlayer->Reset();
+    return WriteSetting(kSoundKey, bOn ? 1 : 0);
+}
+
+void CGameSession::SetMarks(bool bOn)
+{
+    if (bOn == m_bMarks)
+        return;
+    m_bMarks = bOn;
+    m_view.SetBallStrip(CGameView::LoadBallStrip(bOn));
+    m_view.PaintNow(m_game);
+}
+
+CProfileError CGameSession::SwitchMarks()
+{
+    SetMarks(!m_bMarks);
+    return WriteSetting(kMarksKey, m_bMarks ? 1 : 0);
+}
+
+void CGameSession::SetZoom(int nZoom)
+{
+    m_nZoom = nZoom >= 1 && nZoom <= kMaxZoom ? nZoom : 0;
+}
+
+CProfileError CGameSession::SaveZoom(int nZoom)
+{
+    SetZoom(nZoom);
+    return WriteSetting(kZoomKey, m_nZoom);
+}
+
+CProfileError CGameSession::WriteSetting(const char* pKey, int value)
+{
     if (m_pProfile) {
-        const CProfileError why = m_pProfile->WriteInt(kConfigSection, kSoundKey, bOn ? 1 : 0);
+        const CProfileError why = m_pProfile->WriteInt(kConfigSection, pKey, value);
         if (why != CProfileError::None)
             return why;
     }

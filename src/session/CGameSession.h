@@ -58,8 +58,8 @@ public:
     void PlayEffect(std::uint16_t id);
 
     // The settings file, kept by the shell for the whole run: the sound
-    // switch and the top-ten list are read from it here and written back
-    // the moment they change.
+    // switch, the colour marks and the top-ten list are read from it here
+    // and written back the moment they change.
     void LoadSettings(CProfile& profile);
     // The top-ten list alone from pProfile, read now; the sound switch
     // stays as it is. Null: the list lives in memory alone, and saving
@@ -72,9 +72,28 @@ public:
     // run even when it could not be written: None when it was, otherwise why.
     CProfileError SwitchSound();
 
+    // The colour marks: each ball drawn with the symbol of its colour. A
+    // change repaints the window at once.
+    bool IsMarksOn() const { return m_bMarks; }
+    void SetMarks(bool bOn);
+    // Flips the marks and writes them as SwitchSound writes the sound.
+    CProfileError SwitchMarks();
+
+    // The window's size: 0 follows the system's scale; 1 to kMaxZoom shows
+    // each pixel of the picture as that many device pixels a side.
+    static constexpr int kMaxZoom = 4;
+    int Zoom() const { return m_nZoom; }
+    // A factor out of range follows the system.
+    void SetZoom(int nZoom);
+    // Sets the factor and writes it as SwitchSound writes the sound.
+    CProfileError SaveZoom(int nZoom);
+
 private:
     // Shows the focus where it starts, or moves it by (dRow, dCol).
     void MoveFocus(int dRow, int dCol);
+    // Writes a setting's new value, and with it the entries not saved yet:
+    // None when it was written, otherwise why not.
+    CProfileError WriteSetting(const char* pKey, int value);
 
     CGameView m_view;
     CGame m_game;
@@ -84,4 +103,6 @@ private:
     int m_focusRow = (CBoardGeometry::kCells + 1) / 2;
     int m_focusCol = (CBoardGeometry::kCells + 1) / 2;
     bool m_bFocusShown = false;
+    bool m_bMarks = false;
+    int m_nZoom = 0;
 };

@@ -17,9 +17,10 @@ CGameView::CGameView(CSurface ballStrip) : m_ballStrip(std::move(ballStrip))
     m_boardPanel.SetBallStrip(&m_ballStrip);
 }
 
-CSurface CGameView::LoadBallStrip()
+CSurface CGameView::LoadBallStrip(bool bMarked)
 {
-    const auto resource = FindEmbeddedResource(CResourceType::Bitmap, IDB_BALLS);
+    const auto resource =
+        FindEmbeddedResource(CResourceType::Bitmap, bMarked ? IDB_BALLS_MARKED : IDB_BALLS);
     CBitmap bitmap;
     if (resource && bitmap.Decode(resource->pData, resource->nSize))
         return bitmap.TakeSurface();

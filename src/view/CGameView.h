@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "CBoardPanel.h"
 #include "CClientWindow.h"
@@ -17,14 +18,18 @@ class CGame;
 // forwards its drawing calls here; the view reads the game only in Paint.
 class CGameView {
 public:
-    // ballStrip: the decoded IDB_BALLS strip, kept for the view's lifetime.
+    // ballStrip: the decoded IDB_BALLS strip, kept until SetBallStrip.
     explicit CGameView(CSurface ballStrip);
     CGameView(const CGameView&) = delete;
     CGameView& operator=(const CGameView&) = delete;
 
-    // The strip from the program's resources; empty when it is missing or
-    // cannot be decoded (the balls then do not show).
-    static CSurface LoadBallStrip();
+    // The strip from the program's resources, the plain balls or, with
+    // bMarked, each with the symbol of its colour; empty when it is missing
+    // or cannot be decoded (the balls then do not show).
+    static CSurface LoadBallStrip(bool bMarked = false);
+    // Every panel draws its balls from ballStrip from now on; what is on
+    // the window stays until the next paint.
+    void SetBallStrip(CSurface ballStrip) { m_ballStrip = std::move(ballStrip); }
 
     // Where the three panels above the board lie in the client area, as
     // CPanel::Init takes them.

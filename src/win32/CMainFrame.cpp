@@ -4,9 +4,11 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "AppIdentity.h"
+#include "CGameSession.h"
 #include "CenterWindow.h"
 #include "MenusAndDialogs.h"
 #include "WinResource.h"
@@ -132,9 +134,72 @@ void CMainFrame::FitClientArea()
                  window.bottom - window.top + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+int CMainFrame::SystemScale() const
+{
+    const int dpi = WindowDpi(m_hWnd);
+    if (dpi > 0)
+        return ScaleForDpi(dpi);
+    HDC hDC = GetDC(nullptr);
+    const int screenDpi = GetDeviceCaps(hDC, LOGPIXELSY);
+    ReleaseDC(nullptr, hDC);
+    return ScaleForDpi(screenDpi);
+}
+
+int CMainFrame::MaxScale() const
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!GetMonitorInfoA(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor))
+        return 1;
+    RECT client{}, window{};
+    GetClientRect(m_hWnd, &client);
+    GetWindowRect(m_hWnd, &window);
+    // The frame, caption and menu keep their size at every factor.
+    const int frameX = (window.right - window.left) - (client.right - client.left);
+    const int frameY = (window.bottom - window.top) - (client.bottom - client.top);
+    const int workX = monitor.rcWork.right - monitor.rcWork.left;
+    const int workY = monitor.rcWork.bottom - monitor.rcWork.top;
+    int scale = 1;
+    while (scale < CGameSession::kMaxZoom && frameX + CClientWindow::kWidth * (scale + 1) <= workX &&
+           frameY + CClientWindow::kHeight * (scale + 1) <= workY)
+        ++scale;
+    return scale;
+}
+
+void CMainFrame::SetScale(int nScale)
+{
+    m_nZoom = nScale;
+    m_client.SetWindow(m_hWnd, nScale > 0 ? nScale : SystemScale());
+    FitClientArea();
+    // Hidden at the start: centred at its size; shown: it keeps its corner,
+    // moved only as far as it takes to lie whole on its monitor.
+    if (!IsWindowVisible(m_hWnd)) {
+        CenterWindow();
+    } else {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        RECT window{};
+        if (GetMonitorInfoA(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor) &&
+            GetWindowRect(m_hWnd, &window)) {
+            const RECT& work = monitor.rcWork;
+            const LONG dx = std::max(std::min(0L, work.right - window.right), work.left - window.left);
+            const LONG dy = std::max(std::min(0L, work.bottom - window.bottom), work.top - window.top);
+            if (dx != 0 || dy != 0)
+                SetWindowPos(m_hWnd, nullptr, window.left + dx, window.top + dy, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+    InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CMainFrame::SetItemEnabled(unsigned nId, bool bEnabled)
+{
+    EnableMenuItem(GetMenu(m_hWnd), nId, MF_BYCOMMAND | (bEnabled ? MF_ENABLED : MF_GRAYED));
+}
+
 void CMainFrame::OnDpiChanged(int nDpi, const RECT& suggested)
 {
-    m_client.SetWindow(m_hWnd, ScaleForDpi(nDpi));
+    m_client.SetWindow(m_hWnd, m_nZoom > 0 ? m_nZoom : ScaleForDpi(nDpi));
     // The suggested frame is scaled by the exact factor, the board by a
     // whole one: take its place, then fit the client area.
     SetWindowPos(m_hWnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
@@ -166,9 +231,9 @@ void CMainFrame::StopBlinkTimer()
     KillTimer(m_hWnd, BLINK_TIMER_ID);
 }
 
-void CMainFrame::SetSoundChecked(bool bOn)
+void CMainFrame::SetItemChecked(unsigned nId, bool bOn)
 {
-    CheckMenuItem(GetMenu(m_hWnd), ID_GAME_SOUND, MF_BYCOMMAND | (bOn ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(GetMenu(m_hWnd), nId, MF_BYCOMMAND | (bOn ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void CMainFrame::OnReadingChanged(const CBoardReader& reader, const CBoardReader::CChange& change)

@@ -37,13 +37,20 @@ public:
     HACCEL Accelerators() const { return m_hAccel; }
     CClientArea& ClientWindow() override { return m_client; }
     int Scale() const override { return m_client.Scale(); }
+    // The monitor's density's factor; the largest factor whose window fits
+    // the work area of the monitor the window is on.
+    int SystemScale() const override;
+    int MaxScale() const override;
+    // A chosen factor holds on every monitor; 0 follows each monitor's.
+    void SetScale(int nScale) override;
+    void SetItemEnabled(unsigned nId, bool bEnabled) override;
     void Show() override;
     bool IsShown() const override { return IsWindowVisible(m_hWnd) != FALSE; }
 
     void StartBlinkTimer(unsigned nIntervalMs) override;
     void StopBlinkTimer() override;
-    // The menu's check mark beside the sound switch.
-    void SetSoundChecked(bool bOn) override;
+    // The check mark beside a switch of the menu.
+    void SetItemChecked(unsigned nId, bool bOn) override;
     void OnReadingChanged(const CBoardReader& reader, const CBoardReader::CChange& change) override;
 
     void HideToTray();
@@ -62,5 +69,7 @@ private:
     HACCEL m_hAccel = nullptr;
     CAppInput& m_input;
     CClientArea m_client;
+    // The player's factor, 0 for the monitor's.
+    int m_nZoom = 0;
     CBoardAccessibility m_accessibility;
 };

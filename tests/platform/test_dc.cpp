@@ -411,6 +411,21 @@ TEST(SurfacePpm, WritesBinaryRgbRowsTopFirst)
     EXPECT_EQ(out.str(), expected);
 }
 
+TEST(SurfacePpm, WritesEachPixelAsABlockOfTheScale)
+{
+    CSurface s(2, 1, 0);
+    s.SetPixel(0, 0, 0x010203);
+    s.SetPixel(1, 0, 0xFFFEFD);
+    const std::string a("\x01\x02\x03", 3);
+    const std::string b("\xFF\xFE\xFD", 3);
+    std::ostringstream twice;
+    s.WritePpm(twice, 2);
+    EXPECT_EQ(twice.str(), "P6\n4 2\n255\n" + a + a + b + b + a + a + b + b);
+    std::ostringstream once;
+    s.WritePpm(once, 0);
+    EXPECT_EQ(once.str(), "P6\n2 1\n255\n" + a + b);
+}
+
 TEST(SurfacePpm, ReportsAFileThatCannotBeWritten)
 {
     const CSurface s(1, 1, 0);

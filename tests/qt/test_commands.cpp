@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The menu, its keys and the commands behind them: sound switch and its
-// setting, the dialogs, exit, and the end-of-game dialogs a move can open.
+// The menu, its keys and the commands behind them: the sound and colour-mark
+// switches and their settings, the dialogs, exit, and the end-of-game dialogs a move can open.
 
 #include <gtest/gtest.h>
 
@@ -62,11 +62,11 @@ QAction* Command(CQtMainFrame& frame, const char* pId)
     return frame.findChild<QAction*>(pId);
 }
 
-// What the game menu's check mark shows when the menu opens.
-bool SoundCheckShown(CQtMainFrame& frame)
+// What the check mark of the game menu's switch pId shows when the menu opens.
+bool CheckShown(CQtMainFrame& frame, const char* pId = "ID_GAME_SOUND")
 {
     Q_EMIT GameMenu(frame)->aboutToShow();
-    return Command(frame, "ID_GAME_SOUND")->isChecked();
+    return Command(frame, pId)->isChecked();
 }
 
 TEST(CommandsTest, MenuHasTheTwoPopUpsWithTheirItemsKeysAndSeparators)
@@ -83,9 +83,24 @@ TEST(CommandsTest, MenuHasTheTwoPopUpsWithTheirItemsKeysAndSeparators)
                                       {nullptr, {}, false},
                                       {"得分(&C)...", QKeySequence(Qt::Key_F3), false},
                                       {"声音(&S)", QKeySequence(Qt::Key_F4), true},
+                                      {"颜色标记(&M)", QKeySequence(Qt::Key_F5), true},
+                                      {"窗口大小(&Z)", {}, false},
                                       {nullptr, {}, false},
                                       {"退出(&X)", {}, false},
                                   });
+    QMenu* pZoom = popUps[0]->menu()->actions().at(5)->menu();
+    ASSERT_NE(pZoom, nullptr);
+    ExpectMenu(pZoom, {
+                          {"跟随系统(&S)", QKeySequence(Qt::CTRL | Qt::Key_0), true},
+                          {nullptr, {}, false},
+                          {"1 倍(&1)", {}, true},
+                          {"2 倍(&2)", {}, true},
+                          {"3 倍(&3)", {}, true},
+                          {"4 倍(&4)", {}, true},
+                          {nullptr, {}, false},
+                          {"放大(&I)", QKeySequence(Qt::CTRL | Qt::Key_Equal), false},
+                          {"缩小(&O)", QKeySequence(Qt::CTRL | Qt::Key_Minus), false},
+                      });
     // The instructions show no key, although F1 opens them.
     ExpectMenu(popUps[1]->menu(), {
                                       {"游戏说明(&G)", {}, false},
@@ -115,40 +130,99 @@ TEST(CommandsTest, SoundSwitchStartsFromTheSettingsFile)
         CStartedApp started(c.pIni ? QByteArray(c.pIni) : QByteArray());
         ASSERT_TRUE(started.Started());
         EXPECT_EQ(started.Game().IsSoundOn(), c.bOn);
-        EXPECT_EQ(SoundCheckShown(started.Frame()), c.bOn);
+        EXPECT_EQ(CheckShown(started.Frame()), c.bOn);
     }
 }
 
-TEST(CommandsTest, F4TogglesTheSoundAndWritesItAtOnce)
+// F4 and F5 flip their switch, its check mark and its line in the file; F5
+// redraws the balls on the screen at once.
+TEST(CommandsTest, F4AndF5ToggleTheirSwitchAndWriteItAtOnce)
+{
+    const struct {
+        Qt::Key key;
+        const char* pId;
+        const char* pKey;
+        bool (*isOn)(CStartedApp&);
+        bool bRedraws;
+    } switches[] = {
+        {Qt::Key_F4, "ID_GAME_SOUND", "PlaySound",
+         [](CStartedApp& app) { return app.Game().IsSoundOn(); }, false},
+        {Qt::Key_F5, "ID_GAME_MARKS", "ColourMarks",
+         [](CStartedApp& app) { return app.App().Controller().Session().IsMarksOn(); }, true},
+    };
+    for (const auto& s : switches) {
+        SCOPED_TRACE(s.pId);
+        CStartedApp started;
+        ASSERT_TRUE(started.Started());
+        ASSERT_TRUE(started.Activate());
+        const QByteArray on = QByteArray("[CONFIG]\n") + s.pKey + "=1\n";
+        const QByteArray off = QByteArray("[CONFIG]\n") + s.pKey + "=0\n";
+        const QImage before = started.Frame().ClientWidget()->grab().toImage();
+
+        QTest::keyClick(&started.Frame(), s.key);
+        EXPECT_TRUE(s.isOn(started));
+        EXPECT_TRUE(CheckShown(started.Frame(), s.pId));
+        EXPECT_EQ(started.IniText(), on);
+        EXPECT_EQ(started.Frame().ClientWidget()->grab().toImage() != before, s.bRedraws);
+
+        QTest::keyClick(&started.Frame(), s.key);
+        EXPECT_FALSE(s.isOn(started));
+        EXPECT_FALSE(CheckShown(started.Frame(), s.pId));
+        EXPECT_EQ(started.IniText(), off);
+        EXPECT_EQ(started.Frame().ClientWidget()->grab().toImage(), before);
+
+        // The menu item does the same.
+        Command(started.Frame(), s.pId)->trigger();
+        EXPECT_TRUE(s.isOn(started));
+        EXPECT_EQ(started.IniText(), on);
+    }
+}
+
+// The size keys reach their commands, the shown ones and Ctrl++ alike,
+// within what the test's screen holds; the factors it cannot hold are
+// greyed.
+TEST(CommandsTest, TheSizeKeysChooseTheFactorAndWriteIt)
 {
     CStartedApp started;
     ASSERT_TRUE(started.Started());
     ASSERT_TRUE(started.Activate());
-
-    QTest::keyClick(&started.Frame(), Qt::Key_F4);
-    EXPECT_TRUE(started.Game().IsSoundOn());
-    EXPECT_TRUE(SoundCheckShown(started.Frame()));
-    EXPECT_EQ(started.IniText(), "[CONFIG]\nPlaySound=1\n");
-
-    QTest::keyClick(&started.Frame(), Qt::Key_F4);
-    EXPECT_FALSE(started.Game().IsSoundOn());
-    EXPECT_FALSE(SoundCheckShown(started.Frame()));
-    EXPECT_EQ(started.IniText(), "[CONFIG]\nPlaySound=0\n");
-
-    // The menu item does the same.
-    Command(started.Frame(), "ID_GAME_SOUND")->trigger();
-    EXPECT_TRUE(started.Game().IsSoundOn());
-    EXPECT_EQ(started.IniText(), "[CONFIG]\nPlaySound=1\n");
+    const int nMax = started.Frame().MaxScale();
+    ASSERT_GE(nMax, 1);
+    EXPECT_TRUE(CheckShown(started.Frame(), "ID_ZOOM_SYSTEM"));
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_EQ(Command(started.Frame(), ("ID_ZOOM_" + std::to_string(n)).c_str())->isEnabled(),
+                  n <= nMax);
+    const int nLarger = std::min(2, nMax);
+    const struct {
+        int nKey;
+        Qt::KeyboardModifiers modifiers;
+        int nZoom;
+    } presses[] = {
+        {Qt::Key_Equal, Qt::ControlModifier, nLarger},
+        {Qt::Key_0, Qt::ControlModifier, 0},
+        {Qt::Key_Plus, Qt::ControlModifier, nLarger},
+        {Qt::Key_Minus, Qt::ControlModifier, 1},
+        {Qt::Key_0, Qt::ControlModifier, 0},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.nKey);
+        QTest::keyClick(&started.Frame(), static_cast<Qt::Key>(p.nKey), p.modifiers);
+        const std::string item = p.nZoom ? "ID_ZOOM_" + std::to_string(p.nZoom) : "ID_ZOOM_SYSTEM";
+        EXPECT_TRUE(CheckShown(started.Frame(), item.c_str()));
+        EXPECT_EQ(started.IniText(), "[CONFIG]\nZoom=" + QByteArray::number(p.nZoom) + "\n");
+        const int nScale = std::max(1, p.nZoom);
+        EXPECT_EQ(started.Frame().ClientWidget()->size(), QSize(308, 348) * nScale);
+    }
 }
 
-// The pixels of the sound item's check column that differ from the same
-// column of an item that cannot be checked, as the open menu shows them.
-std::vector<QPoint> SoundMarkPixels(CQtMainFrame& frame)
+// The pixels of switch pId's check column that differ from the same column
+// of an item that cannot be checked, as the open menu shows them.
+std::vector<QPoint> CheckMarkPixels(CQtMainFrame& frame, const char* pId)
 {
     QMenu* pMenu = GameMenu(frame);
     Q_EMIT pMenu->aboutToShow();
     const QImage shown = pMenu->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect sound = pMenu->actionGeometry(Command(frame, "ID_GAME_SOUND"));
+    const QRect sound = pMenu->actionGeometry(Command(frame, pId));
     const QRect plain = pMenu->actionGeometry(Command(frame, "ID_GAME_HEROES"));
     // The column left of the text, wherever the style puts the text.
     const int nColumn = pMenu->fontMetrics().height() + 12;
@@ -176,16 +250,20 @@ int LongestRun(const std::vector<QPoint>& pixels)
     return nLongest;
 }
 
-TEST(CommandsTest, SoundItemShowsACheckMarkWhenOnAndNothingWhenOff)
+TEST(CommandsTest, SwitchesShowACheckMarkWhenOnAndNothingWhenOff)
 {
-    CStartedApp started;
-    ASSERT_TRUE(started.Started());
-    EXPECT_TRUE(SoundMarkPixels(started.Frame()).empty()) << "something shows beside the item while off";
+    for (const char* pId : {"ID_GAME_SOUND", "ID_GAME_MARKS"}) {
+        SCOPED_TRACE(pId);
+        CStartedApp started;
+        ASSERT_TRUE(started.Started());
+        EXPECT_TRUE(CheckMarkPixels(started.Frame(), pId).empty())
+            << "something shows beside the item while off";
 
-    Command(started.Frame(), "ID_GAME_SOUND")->trigger();
-    const std::vector<QPoint> mark = SoundMarkPixels(started.Frame());
-    EXPECT_GE(mark.size(), 10u) << "no check mark while on";
-    EXPECT_LE(LongestRun(mark), 8) << "a box, not a check mark";
+        Command(started.Frame(), pId)->trigger();
+        const std::vector<QPoint> mark = CheckMarkPixels(started.Frame(), pId);
+        EXPECT_GE(mark.size(), 10u) << "no check mark while on";
+        EXPECT_LE(LongestRun(mark), 8) << "a box, not a check mark";
+    }
 }
 
 TEST(CommandsTest, SoundToggleKeepsTheRestOfTheFile)
@@ -217,7 +295,7 @@ TEST(CommandsTest, SoundToggleTakesEffectWhenTheFileCannotBeWritten)
         started.App().Controller().OnGameSound();
     }
     EXPECT_TRUE(started.Game().IsSoundOn());
-    EXPECT_TRUE(SoundCheckShown(started.Frame()));
+    EXPECT_TRUE(CheckShown(started.Frame()));
     EXPECT_FALSE(QFile::exists(started.IniPath()));
 }
 

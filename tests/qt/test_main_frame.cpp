@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QImage>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -142,6 +143,51 @@ TEST_F(MainFrameTest, WindowShowsTheSurfacePixelForPixel)
         for (int x = 0; x < surface.Width(); ++x)
             nDiffering += (shown.pixel(x, y) & 0xFFFFFF) != (surface.Pixel(x, y) & 0xFFFFFF);
     EXPECT_EQ(nDiffering, 0);
+}
+
+// The player's factor: the client area grows to the picture scaled whole,
+// each pixel a block, a release lands on the cell under it, and the screen
+// reader's rectangles grow with it; the system's factor gives back 1x.
+TEST_F(MainFrameTest, AtAChosenFactorEachPixelIsABlockAndReleasesLandOnTheirCell)
+{
+    PlaceTwoBalls();
+    for (const int nScale : {2, 3}) {
+        SCOPED_TRACE(nScale);
+        Frame().SetScale(nScale);
+        EXPECT_EQ(Frame().Scale(), nScale);
+        ASSERT_EQ(m_pClient->size(), QSize(308 * nScale, 348 * nScale));
+        EXPECT_EQ(Frame().minimumSize(), Frame().maximumSize());
+        const QImage shown = m_pClient->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const CSurface& surface = Frame().ClientWindow().Surface();
+        int nDiffering = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                nDiffering += (shown.pixel(x, y) & 0xFFFFFF) !=
+                              (surface.Pixel(x / nScale, y / nScale) & 0xFFFFFF);
+        EXPECT_EQ(nDiffering, 0);
+
+        // The last device pixel of the square still belongs to it.
+        const QPoint corner(CBoardGeometry::SquareLeft(5) + CBoardGeometry::kSquare,
+                            CBoardGeometry::SquareTop(5) + CBoardGeometry::kSquare);
+        Release(m_pClient, Qt::LeftButton, corner * nScale - QPoint(1, 1));
+        ASSERT_TRUE(Game().IsSelected());
+        EXPECT_EQ(Game().SelRow(), 5);
+        EXPECT_EQ(Game().SelCol(), 5);
+        Release(m_pClient, Qt::RightButton, CellCentre(5, 5) * nScale);
+        EXPECT_FALSE(Game().IsSelected());
+
+        QAccessibleInterface* pClient = QAccessible::queryAccessibleInterface(m_pClient);
+        ASSERT_NE(pClient, nullptr);
+        const QPoint cell = m_pClient->mapToGlobal(CellCentre(9, 9) * nScale);
+        QAccessibleInterface* pBoard = pClient->childAt(cell.x(), cell.y());
+        ASSERT_NE(pBoard, nullptr);
+        QAccessibleInterface* pCell = pBoard->childAt(cell.x(), cell.y());
+        ASSERT_NE(pCell, nullptr);
+        EXPECT_TRUE(pCell->rect().contains(cell));
+        EXPECT_EQ(pCell->rect().width(), CBoardGeometry::kSquare * nScale);
+    }
+    Frame().SetScale(0);
+    EXPECT_EQ(m_pClient->size(), QSize(308, 348));
 }
 
 TEST_F(MainFrameTest, LeftReleaseOnABallSelectsItAndTheBlinkTimerShowsAndHidesIt)

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The ball sprite strip as the game ships it: the board draws a ball by
+// The ball sprite strips as the game ships them: the board draws a ball by
 // ANDing frame 0 and XORing the ball's frame, which only looks right if the
-// frames agree pixel for pixel on where the disc is.
+// frames agree pixel for pixel on where the disc is. The marked strip is the
+// plain one with a symbol in the middle of each ball, and its seven balls
+// must be told apart without their colours.
 #include "ByteOrder.h"
 #include "CResources.h"
 #include "NamedCase.h"
+#include "resource.h"
 
 #include <gtest/gtest.h>
 
@@ -39,15 +42,17 @@ std::ostream& operator<<(std::ostream& os, const CRgb& c)
 const CRgb kBlack{0, 0, 0};
 const CRgb kWhite{255, 255, 255};
 
-CResourceData Strip()
+CResourceData Strip(int nId = IDB_BALLS)
 {
-    const auto res = FindEmbeddedResource(CResourceType::Bitmap, 130);
+    const auto res = FindEmbeddedResource(CResourceType::Bitmap, nId);
     if (!res) {
-        ADD_FAILURE() << "bitmap 130 is not embedded";
+        ADD_FAILURE() << "bitmap " << nId << " is not embedded";
         return {nullptr, 0};
     }
     return *res;
 }
+
+const int kStrips[] = {IDB_BALLS, IDB_BALLS_MARKED};
 
 // Top-down coordinates within frame k; the file stores its rows bottom-up.
 CRgb Pixel(const CResourceData& bmp, int frame, int x, int y)
@@ -72,34 +77,40 @@ bool OnRim(int x, int y)
 
 TEST(BallStripTest, IsUncompressedBottomUp24BitOf224By28)
 {
-    const CResourceData bmp = Strip();
-    ASSERT_EQ(bmp.nSize, kHeaderSize + kStride * kFrame);
-    const unsigned char* p = bmp.pData;
-    EXPECT_EQ(p[0], 'B');
-    EXPECT_EQ(p[1], 'M');
-    EXPECT_EQ(Le32(p + 2), bmp.nSize);
-    EXPECT_EQ(Le32(p + 10), kHeaderSize);
-    EXPECT_EQ(Le32(p + 14), 40u);                   // BITMAPINFOHEADER
-    EXPECT_EQ(std::int32_t(Le32(p + 18)), kWidth);
-    EXPECT_EQ(std::int32_t(Le32(p + 22)), kFrame);  // positive: bottom-up
-    EXPECT_EQ(Le16(p + 26), 1);
-    EXPECT_EQ(Le16(p + 28), 24);
-    EXPECT_EQ(Le32(p + 30), 0u);                    // BI_RGB
+    for (const int nId : kStrips) {
+        SCOPED_TRACE(nId);
+        const CResourceData bmp = Strip(nId);
+        ASSERT_EQ(bmp.nSize, kHeaderSize + kStride * kFrame);
+        const unsigned char* p = bmp.pData;
+        EXPECT_EQ(p[0], 'B');
+        EXPECT_EQ(p[1], 'M');
+        EXPECT_EQ(Le32(p + 2), bmp.nSize);
+        EXPECT_EQ(Le32(p + 10), kHeaderSize);
+        EXPECT_EQ(Le32(p + 14), 40u);                   // BITMAPINFOHEADER
+        EXPECT_EQ(std::int32_t(Le32(p + 18)), kWidth);
+        EXPECT_EQ(std::int32_t(Le32(p + 22)), kFrame);  // positive: bottom-up
+        EXPECT_EQ(Le16(p + 26), 1);
+        EXPECT_EQ(Le16(p + 28), 24);
+        EXPECT_EQ(Le32(p + 30), 0u);                    // BI_RGB
+    }
 }
 
 TEST(BallStripTest, MaskIsACentredBlackDiscOnWhite)
 {
-    const CResourceData bmp = Strip();
-    ASSERT_EQ(bmp.nSize, kHeaderSize + kStride * kFrame);
-    int total = 0;
-    for (int y = 0; y < kFrame; ++y) {
-        for (int x = 0; x < kFrame; ++x) {
-            const CRgb c = Pixel(bmp, 0, x, y);
-            EXPECT_EQ(c, InDisc(x, y) ? kBlack : kWhite) << "at " << x << ", " << y;
-            total += c == kBlack;
+    for (const int nId : kStrips) {
+        SCOPED_TRACE(nId);
+        const CResourceData bmp = Strip(nId);
+        ASSERT_EQ(bmp.nSize, kHeaderSize + kStride * kFrame);
+        int total = 0;
+        for (int y = 0; y < kFrame; ++y) {
+            for (int x = 0; x < kFrame; ++x) {
+                const CRgb c = Pixel(bmp, 0, x, y);
+                EXPECT_EQ(c, InDisc(x, y) ? kBlack : kWhite) << "at " << x << ", " << y;
+                total += c == kBlack;
+            }
         }
+        EXPECT_EQ(total, 540);
     }
-    EXPECT_EQ(total, 540);
 }
 
 struct CBall {
@@ -155,14 +166,18 @@ protected:
     int m_nFrame = 0;
 };
 
-TEST_P(BallFrameTest, FillsExactlyTheMaskDisc)
+TEST_P(BallFrameTest, FillsExactlyTheMaskDiscInBothStrips)
 {
+    const CResourceData marked = Strip(IDB_BALLS_MARKED);
+    ASSERT_EQ(marked.nSize, kHeaderSize + kStride * kFrame);
     for (int y = 0; y < kFrame; ++y) {
         for (int x = 0; x < kFrame; ++x) {
-            if (InDisc(x, y))
-                EXPECT_FALSE(At(x, y) == kBlack) << "black inside at " << x << ", " << y;
-            else
-                EXPECT_EQ(At(x, y), kBlack) << "at " << x << ", " << y;
+            for (const CRgb c : {At(x, y), Pixel(marked, m_nFrame, x, y)}) {
+                if (InDisc(x, y))
+                    EXPECT_FALSE(c == kBlack) << "black inside at " << x << ", " << y;
+                else
+                    EXPECT_EQ(c, kBlack) << "at " << x << ", " << y;
+            }
         }
     }
 }
@@ -195,5 +210,71 @@ TEST_P(BallFrameTest, HighlightIsPureWhiteNearTheUpperLeft)
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, BallFrameTest, ::testing::ValuesIn(kBalls), CaseName());
+
+// The symbols lie in the middle 10 x 10 pixels of a ball.
+constexpr int kSymbolFirst = 9;
+constexpr int kSymbolLast = 18;
+// A difference of grey a player sees at once.
+constexpr int kClearlyOtherGrey = 96;
+// Pixels of such a difference that make two symbols two shapes at 1x.
+constexpr int kEnoughPixels = 10;
+
+int Grey(const CRgb& c)
+{
+    return c.Luminance() / 1000;
+}
+
+// Where ball k of the marked strip differs from the plain ball.
+std::vector<std::pair<int, int>> SymbolOf(int k)
+{
+    const CResourceData plain = Strip(IDB_BALLS);
+    const CResourceData marked = Strip(IDB_BALLS_MARKED);
+    std::vector<std::pair<int, int>> symbol;
+    for (int y = 0; y < kFrame; ++y)
+        for (int x = 0; x < kFrame; ++x)
+            if (!(Pixel(plain, k, x, y) == Pixel(marked, k, x, y)))
+                symbol.emplace_back(x, y);
+    return symbol;
+}
+
+TEST(MarkedBallTest, EachBallKeepsItsShadingAndShowsItsSymbolInGreyInTheMiddle)
+{
+    const CResourceData plain = Strip(IDB_BALLS);
+    const CResourceData marked = Strip(IDB_BALLS_MARKED);
+    ASSERT_EQ(marked.nSize, plain.nSize);
+    for (int k = 1; k <= 7; ++k) {
+        SCOPED_TRACE(k);
+        int nShowing = 0;
+        for (const auto& [x, y] : SymbolOf(k)) {
+            EXPECT_TRUE(x >= kSymbolFirst && x <= kSymbolLast && y >= kSymbolFirst && y <= kSymbolLast)
+                << "changed outside the middle at " << x << ", " << y;
+            const int contrast = std::abs(Grey(Pixel(marked, k, x, y)) - Grey(Pixel(plain, k, x, y)));
+            nShowing += contrast >= kClearlyOtherGrey;
+        }
+        EXPECT_GE(nShowing, kEnoughPixels) << "the symbol hardly shows on its ball in grey";
+    }
+    for (int k = 1; k < 7; ++k)
+        for (int j = k + 1; j <= 7; ++j)
+            EXPECT_NE(SymbolOf(k), SymbolOf(j)) << "balls " << k << " and " << j << " share a symbol";
+}
+
+// A player who sees no colour at all: every two of the seven marked balls,
+// in grey, differ clearly in enough pixels (the plain red and blue, or
+// green and cyan, do not).
+TEST(MarkedBallTest, EveryTwoBallsDifferInGrey)
+{
+    const CResourceData marked = Strip(IDB_BALLS_MARKED);
+    ASSERT_EQ(marked.nSize, kHeaderSize + kStride * kFrame);
+    for (int k = 1; k < 7; ++k) {
+        for (int j = k + 1; j <= 7; ++j) {
+            int nDiffering = 0;
+            for (int y = 0; y < kFrame; ++y)
+                for (int x = 0; x < kFrame; ++x)
+                    nDiffering += std::abs(Grey(Pixel(marked, k, x, y)) - Grey(Pixel(marked, j, x, y))) >=
+                                  kClearlyOtherGrey;
+            EXPECT_GE(nDiffering, kEnoughPixels) << "balls " << k << " and " << j << " look alike in grey";
+        }
+    }
+}
 
 }  // namespace

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The application as both programs run it, against a shell that writes
 // down what it is asked: the start and its order, the commands, the sound
-// switch and its check mark, and what the end of a game shows and keeps.
+// and colour-mark switches and their check marks, and what the end of a
+// game shows and keeps.
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,7 +49,8 @@ public:
     bool bHasProfile = true;
     bool bCanCreate = true;
     bool bShown = false;
-    bool bChecked = false;
+    // The menu's check marks by command.
+    std::map<unsigned, bool> checked;
     int nScale = 1;
     // The names the player types, one per prompt; none left: Cancel.
     std::vector<std::string> names;
@@ -88,11 +91,25 @@ public:
         calls.push_back("timer on " + std::to_string(nIntervalMs));
     }
     void StopBlinkTimer() override { calls.push_back("timer off"); }
-    void SetSoundChecked(bool bOn) override
+    void SetItemChecked(unsigned nId, bool bOn) override
     {
-        bChecked = bOn;
-        calls.push_back(bOn ? "check on" : "check off");
+        checked[nId] = bOn;
+        if (nId == ID_GAME_SOUND || nId == ID_GAME_MARKS)
+            calls.push_back(std::string(nId == ID_GAME_SOUND ? "sound" : "marks") + (bOn ? " on" : " off"));
     }
+    // The screen's factor and the largest it holds; the factor asked for.
+    int nSystemScale = 1;
+    int nMaxScale = 4;
+    int nAskedScale = -1;
+    std::map<unsigned, bool> enabled;
+    int SystemScale() const override { return nSystemScale; }
+    int MaxScale() const override { return nMaxScale; }
+    void SetScale(int nAsked) override
+    {
+        nAskedScale = nAsked;
+        nScale = nAsked > 0 ? nAsked : nSystemScale;
+    }
+    void SetItemEnabled(unsigned nId, bool bEnabled) override { enabled[nId] = bEnabled; }
     // The screen reader's view, as last told, and what it said when the
     // name was asked for.
     const CBoardReader* pReader = nullptr;
@@ -175,7 +192,7 @@ TEST_F(AppControllerTest, StartsInItsOrderWithTheFirstBallsFallenBeforeTheWindow
 {
     ASSERT_TRUE(m_controller.InitInstance());
     EXPECT_EQ(m_shell.calls,
-              (std::vector<std::string>{"wake", "profile", "create", "check off", "show"}));
+              (std::vector<std::string>{"wake", "profile", "create", "sound off", "marks off", "show"}));
     EXPECT_EQ(m_shell.nCountWhenShown, 3);
     EXPECT_EQ(m_clock.sleeps, 0) << "nobody watches the balls fall before the window is shown";
     // The game drew on the window it was given.
@@ -221,9 +238,9 @@ TEST_F(AppControllerTest, AStartEndsAtTheFirstStepThatFails)
     }
 }
 
-// With nowhere to keep the settings the game still plays; the sound switch
-// works for this run, and the first switch that cannot be kept says why,
-// once.
+// With nowhere to keep the settings the game still plays; the switches
+// work for this run, and the first change of each that cannot be kept says
+// why, once.
 TEST_F(AppControllerTest, WithoutASettingsFileTheGamePlaysAndSaysSoOnce)
 {
     CFakeShell shell;
@@ -234,11 +251,16 @@ TEST_F(AppControllerTest, WithoutASettingsFileTheGamePlaysAndSaysSoOnce)
     controller.OnGameSound();
     controller.OnGameSound();
     controller.OnGameSound();
+    controller.OnGameMarks();
+    controller.OnGameMarks();
     EXPECT_TRUE(controller.Game().IsSoundOn());
-    EXPECT_EQ(shell.calls, (std::vector<std::string>{
-                               std::string("warning ") + ORVO_APP_TITLE + ": " +
-                                   TXT_SOUND_SAVE_FAILED + "\n" + TXT_SAVE_NO_PLACE,
-                               "check on", "check off", "check on"}));
+    EXPECT_FALSE(controller.Session().IsMarksOn());
+    const std::string notice = std::string("warning ") + ORVO_APP_TITLE + ": ";
+    EXPECT_EQ(shell.calls,
+              (std::vector<std::string>{notice + TXT_SOUND_SAVE_FAILED + "\n" + TXT_SAVE_NO_PLACE,
+                                        "sound on", "sound off", "sound on",
+                                        notice + TXT_MARKS_SAVE_FAILED + "\n" + TXT_SAVE_NO_PLACE,
+                                        "marks on", "marks off"}));
 }
 
 TEST_F(AppControllerTest, PacesMovesOnlyWhileTheWindowIsShown)
@@ -251,21 +273,35 @@ TEST_F(AppControllerTest, PacesMovesOnlyWhileTheWindowIsShown)
     EXPECT_EQ(m_clock.sleeps, 1);
 }
 
-TEST_F(AppControllerTest, TheSoundSwitchStartsFromTheSettingsFileWithItsCheckMark)
+// Any number but 0 turns the sound on, as it always has; only 1 turns the
+// marks on, so that a value another version or a hand left there shows the
+// balls as they always were.
+TEST_F(AppControllerTest, EachSwitchStartsFromTheSettingsFileWithItsCheckMark)
 {
     const struct {
+        unsigned nId;
+        const char* pKey;
         const char* pStored;  // nullptr: no key
         bool bOn;
-    } cases[] = {{nullptr, false}, {"1", true}, {"7", true}, {"0", false}};
+    } cases[] = {
+        {ID_GAME_SOUND, "PlaySound", nullptr, false}, {ID_GAME_SOUND, "PlaySound", "1", true},
+        {ID_GAME_SOUND, "PlaySound", "7", true},      {ID_GAME_SOUND, "PlaySound", "0", false},
+        {ID_GAME_MARKS, "ColourMarks", nullptr, false}, {ID_GAME_MARKS, "ColourMarks", "1", true},
+        {ID_GAME_MARKS, "ColourMarks", "0", false},     {ID_GAME_MARKS, "ColourMarks", "7", false},
+        {ID_GAME_MARKS, "ColourMarks", "on", false},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.pStored ? c.pStored : "no key");
+        SCOPED_TRACE(std::string(c.pKey) + "=" + (c.pStored ? c.pStored : "(no key)"));
         CFakeShell shell;
         if (c.pStored)
-            shell.profile.values[{"CONFIG", "PlaySound"}] = c.pStored;
+            shell.profile.values[{"CONFIG", c.pKey}] = c.pStored;
         CAppController controller(shell, m_player);
         ASSERT_TRUE(controller.InitInstance());
-        EXPECT_EQ(controller.Game().IsSoundOn(), c.bOn);
-        EXPECT_EQ(shell.bChecked, c.bOn);
+        const bool bSound = c.nId == ID_GAME_SOUND;
+        EXPECT_EQ(controller.Game().IsSoundOn(), bSound && c.bOn);
+        EXPECT_EQ(controller.Session().IsMarksOn(), !bSound && c.bOn);
+        EXPECT_EQ(shell.checked[ID_GAME_SOUND], bSound && c.bOn);
+        EXPECT_EQ(shell.checked[ID_GAME_MARKS], !bSound && c.bOn);
         EXPECT_EQ(shell.profile.writes, 0);
     }
 }
@@ -276,14 +312,123 @@ TEST_F(AppControllerTest, TheSoundCommandFlipsTheSwitchItsMarkAndTheFile)
     for (const bool bOn : {true, false, true}) {
         ASSERT_TRUE(m_controller.OnCommand(ID_GAME_SOUND));
         EXPECT_EQ(m_controller.Game().IsSoundOn(), bOn);
-        EXPECT_EQ(m_shell.bChecked, bOn);
+        EXPECT_EQ(m_shell.checked[ID_GAME_SOUND], bOn);
         EXPECT_EQ((m_shell.profile.values[{"CONFIG", "PlaySound"}]), bOn ? "1" : "0");
     }
     // A file that cannot be written costs only the setting's future.
     m_shell.profile.failWrites = true;
     m_controller.OnGameSound();
     EXPECT_FALSE(m_controller.Game().IsSoundOn());
-    EXPECT_FALSE(m_shell.bChecked);
+    EXPECT_FALSE(m_shell.checked[ID_GAME_SOUND]);
+}
+
+// F5 redraws the balls at once with their symbols, keeps the choice for the
+// next start, and F5 again gives back the very pixels of before.
+TEST_F(AppControllerTest, TheMarksCommandRedrawsTheBallsAndIsKeptForTheNextStart)
+{
+    ASSERT_TRUE(Start());
+    const CSurface plain = m_shell.client.Surface();
+    ASSERT_TRUE(m_controller.OnCommand(ID_GAME_MARKS));
+    EXPECT_TRUE(m_controller.Session().IsMarksOn());
+    EXPECT_TRUE(m_shell.checked[ID_GAME_MARKS]);
+    EXPECT_EQ((m_shell.profile.values[{"CONFIG", "ColourMarks"}]), "1");
+    EXPECT_NE(m_shell.client.Surface(), plain) << "the balls were not redrawn with their marks";
+    const CSurface marked = m_shell.client.Surface();
+
+    {
+        CFakeShell next;
+        next.profile.values = m_shell.profile.values;
+        CAppController controller(next, m_player);
+        ASSERT_TRUE(controller.InitInstance());
+        EXPECT_TRUE(controller.Session().IsMarksOn());
+        EXPECT_TRUE(next.checked[ID_GAME_MARKS]);
+    }
+
+    ASSERT_TRUE(m_controller.OnCommand(ID_GAME_MARKS));
+    EXPECT_FALSE(m_controller.Session().IsMarksOn());
+    EXPECT_FALSE(m_shell.checked[ID_GAME_MARKS]);
+    EXPECT_EQ((m_shell.profile.values[{"CONFIG", "ColourMarks"}]), "0");
+    EXPECT_EQ(m_shell.client.Surface(), plain);
+    // On again: the same marked picture.
+    ASSERT_TRUE(m_controller.OnCommand(ID_GAME_MARKS));
+    EXPECT_EQ(m_shell.client.Surface(), marked);
+}
+
+// The zoom commands on a screen that holds 3x: each sets the window's
+// factor and the file's; larger and smaller step from the factor shown,
+// within what the screen holds, and 4x, greyed, does nothing.
+TEST_F(AppControllerTest, TheZoomCommandsSizeTheWindowWithinTheScreenAndKeepTheFactor)
+{
+    m_shell.nMaxScale = 3;
+    m_shell.nSystemScale = 2;
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_shell.nAskedScale, 0);
+    EXPECT_EQ(m_shell.nScale, 2);
+    EXPECT_TRUE(m_shell.checked[ID_ZOOM_SYSTEM]);
+    EXPECT_TRUE(m_shell.enabled[ID_ZOOM_3]);
+    EXPECT_FALSE(m_shell.enabled[ID_ZOOM_4]);
+    const struct {
+        unsigned nId;
+        int nScale;      // the window's factor after the command
+        int nSaved;      // the session's and the file's
+        unsigned nMark;  // the one item checked
+    } steps[] = {
+        {ID_ZOOM_IN, 3, 3, ID_ZOOM_3},       // from the system's 2x
+        {ID_ZOOM_IN, 3, 3, ID_ZOOM_3},       // the screen holds no more
+        {ID_ZOOM_4, 3, 3, ID_ZOOM_3},        // greyed
+        {ID_ZOOM_1, 1, 1, ID_ZOOM_1},
+        {ID_ZOOM_OUT, 1, 1, ID_ZOOM_1},      // nothing smaller
+        {ID_ZOOM_2, 2, 2, ID_ZOOM_2},
+        {ID_ZOOM_SYSTEM, 2, 0, ID_ZOOM_SYSTEM},
+        {ID_ZOOM_OUT, 1, 1, ID_ZOOM_1},      // from the system's 2x
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.nId);
+        ASSERT_TRUE(m_controller.OnCommand(s.nId));
+        EXPECT_EQ(m_shell.nScale, s.nScale);
+        EXPECT_EQ(m_controller.Session().Zoom(), s.nSaved);
+        EXPECT_EQ((m_shell.profile.values[{"CONFIG", "Zoom"}]), std::to_string(s.nSaved));
+        for (unsigned nItem = ID_ZOOM_SYSTEM; nItem <= ID_ZOOM_4; ++nItem)
+            EXPECT_EQ(m_shell.checked[nItem], nItem == s.nMark) << nItem;
+    }
+    // A click lands on the cell under the pointer at the window's factor:
+    // the last ball of the board is picked up.
+    ASSERT_TRUE(m_controller.OnCommand(ID_ZOOM_3));
+    int row = 0, col = 0;
+    for (int r = 1; r <= 9; ++r)
+        for (int c = 1; c <= 9; ++c)
+            if (m_controller.Game().Cell(r, c) != 0)
+                row = r, col = c;
+    ASSERT_NE(row, 0);
+    m_controller.OnClick(CBoardGeometry::SquareLeft(col) * 3 + 3 * CBoardGeometry::kSquare - 1,
+                         CBoardGeometry::SquareTop(row) * 3);
+    EXPECT_TRUE(m_controller.Game().IsSelected());
+    EXPECT_EQ(m_controller.Game().SelRow(), row);
+    EXPECT_EQ(m_controller.Game().SelCol(), col);
+}
+
+// The factor is read back at the next start; on a screen that no longer
+// holds it the window takes the largest that fits, and the file keeps the
+// player's choice.
+TEST_F(AppControllerTest, TheZoomStartsFromTheSettingsFileWithinTheScreen)
+{
+    const struct {
+        const char* pStored;
+        int nMaxScale;
+        int nAsked;
+        unsigned nMark;
+    } cases[] = {{"3", 4, 3, ID_ZOOM_3}, {"4", 2, 2, ID_ZOOM_2}, {"x", 4, 0, ID_ZOOM_SYSTEM}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pStored);
+        CFakeShell shell;
+        shell.profile.values[{"CONFIG", "Zoom"}] = c.pStored;
+        shell.nMaxScale = c.nMaxScale;
+        CAppController controller(shell, m_player);
+        ASSERT_TRUE(controller.InitInstance());
+        EXPECT_EQ(shell.nAskedScale, c.nAsked);
+        EXPECT_TRUE(shell.checked[c.nMark]);
+        EXPECT_EQ(shell.profile.writes, 0);
+    }
 }
 
 TEST_F(AppControllerTest, EachCommandReachesItsDialogOrTheGame)
@@ -509,7 +654,7 @@ TEST(ClientPointTest, DevicePixelsBecomeCellsInsideTheClientArea)
 
 TEST_F(AppControllerTest, ClicksAreScaledByTheWindowsFactorAndFilteredToItsClientArea)
 {
-    m_shell.nScale = 2;
+    m_shell.nSystemScale = 2;
     ASSERT_TRUE(Start());
     m_controller.Game().SetPosition(std::array<std::uint8_t, 81>{1}.data());
     // On the board's first square at twice the size: selected.
@@ -790,6 +935,8 @@ TEST_F(AppControllerTest, TheReaderTellsWhatEachInputDid)
          "蓝球从第3行第5列移到第1行第5列。消去5个球，得25分。"},
         {"sound on", [](CAppController&) {},
          [](CAppController& c) { c.OnCommand(ID_GAME_SOUND); }, "声音开。"},
+        {"marks on", [](CAppController&) {},
+         [](CAppController& c) { c.OnCommand(ID_GAME_MARKS); }, "颜色标记开。"},
         {"hidden", [](CAppController&) {}, [](CAppController& c) { c.OnHiding(); }, "游戏已隐藏。"},
         {"back", [](CAppController&) {}, [](CAppController& c) { c.OnBack(); }, "游戏回来了。"},
     };

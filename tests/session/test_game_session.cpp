@@ -63,6 +63,7 @@ public:
     }
     CSoundPlayer& Player() { return m_player; }
     CGame& Game() { return m_session.Game(); }
+    CGameSession& Session() { return m_session; }
     void LoadSettings(CProfile& profile) { m_session.LoadSettings(profile); }
     bool SwitchSound()
     {
@@ -138,6 +139,35 @@ TEST(GameSessionTest, TheSoundSwitchLivesInTheSettingsFile)
         EXPECT_EQ(session.Game().IsSoundOn(), !bOn);
         EXPECT_EQ((profile.values[{"CONFIG", "PlaySound"}]), bOn ? "0" : "1");
         EXPECT_EQ(profile.writes, 1);
+    }
+}
+
+// The window's factor starts as the settings file has it; anything but 1 to
+// 4 (older versions write no key) follows the system, and a change is
+// written at once.
+TEST(GameSessionTest, TheZoomLivesInTheSettingsFile)
+{
+    const struct {
+        const char* pStored;  // nullptr: no key
+        int nZoom;
+    } cases[] = {{nullptr, 0}, {"1", 1}, {"4", 4}, {"0", 0}, {"5", 0}, {"-2", 0}, {"big", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pStored ? c.pStored : "no key");
+        CMemoryProfile profile;
+        if (c.pStored)
+            profile.values[{"CONFIG", "Zoom"}] = c.pStored;
+        CQuietSession session(std::make_shared<SHeard>());
+        session.LoadSettings(profile);
+        EXPECT_EQ(session.Session().Zoom(), c.nZoom);
+        EXPECT_EQ(profile.writes, 0);
+    }
+    CMemoryProfile profile;
+    CQuietSession session(std::make_shared<SHeard>());
+    session.LoadSettings(profile);
+    for (const auto& [nAsked, nKept] : {std::pair{3, 3}, {0, 0}, {9, 0}}) {
+        EXPECT_EQ(session.Session().SaveZoom(nAsked), CProfileError::None);
+        EXPECT_EQ(session.Session().Zoom(), nKept);
+        EXPECT_EQ((profile.values[{"CONFIG", "Zoom"}]), std::to_string(nKept));
     }
 }
 

@@ -302,6 +302,30 @@ def scenario(desktop):
     # F4 writes the switch beside the program, in Windows' line ends.
     switch_sound(game, desktop, "\r\n")
 
+    # F5: every ball with the symbol of its colour, as orvo-trace draws it,
+    # and written beside the program; F5 again gives back the plain balls.
+    plain = turn + "rclick 0 0\n"
+    for marks in ("on", "off"):
+        game.key("F5")
+        same_as_trace(desktop, game.pixels(), [plain + "marks %s\n" % marks], colours,
+                      "the board with the colour marks %s" % marks, game.pixels)
+        line = "ColourMarks=%d\r\n" % (marks == "on")
+        wait_for(lambda: line in desktop.ini_text(), 5, line.strip())
+
+    # Ctrl+=: twice the size, and no more (three times would not fit this
+    # screen's 1024 rows), each pixel a 2 x 2 block of what orvo-trace
+    # draws; Ctrl+0 gives back the system's size. Each is kept in the file.
+    for keys, scale in (("ctrl+equal", 2), ("ctrl+equal", 2), ("ctrl+0", 1)):
+        game.key(keys)
+        size = (CLIENT_W * scale, CLIENT_H * scale)
+        info = wait_for(lambda: (lambda w: w if w and w["client"] == size else None)(
+            game.shown_window()), 10, "the client area at %dx" % scale)
+        game.client = info["origin"]
+        pixels = wait_for(lambda: game.scaled_pixels(scale), 10, "the board at %dx" % scale)
+        same_as_trace(desktop, pixels, [plain], colours, "the board at %dx" % scale)
+        line = "Zoom=%d\r\n" % (scale if scale > 1 else 0)
+        wait_for(lambda: line in desktop.ini_text(), 5, line.strip())
+
     # A second start while the game is on screen opens no second window.
     second = desktop.run(["wine", desktop.exe], timeout=60)
     check(second.returncode == 0, "second start exited with %d" % second.returncode)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "CTraceDriver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 #include <limits>
@@ -125,6 +126,18 @@ bool CTraceDriver::Execute(const std::vector<std::string>& words)
         Game().SetSound(words[1] == "on");
         return true;
     }
+    if (command == "marks" && argc == 1) {
+        if (words[1] != "on" && words[1] != "off")
+            return false;
+        m_controller.Session().SetMarks(words[1] == "on");
+        return true;
+    }
+    if (command == "zoom" && argc == 1) {
+        if (words[1].size() != 1 || words[1][0] < '0' || words[1][0] > '0' + CGameSession::kMaxZoom)
+            return false;
+        m_controller.Session().SetZoom(words[1][0] - '0');
+        return true;
+    }
     if (command == "new" && argc == 0) {
         m_controller.OnCommand(ID_GAME_NEW);
         return true;
@@ -209,7 +222,9 @@ bool CTraceDriver::Execute(const std::vector<std::string>& words)
         CDC dc = window.GetDC();
         m_controller.PaintAsShown(dc);
         window.ReleaseDC(dc);
-        if (!window.Surface().WritePpm(words[1]))
+        // Following the system is 1x here: no screen is asked.
+        const int nZoom = std::max(1, m_controller.Session().Zoom());
+        if (!window.Surface().WritePpm(words[1], nZoom))
             std::cerr << "orvo-trace: cannot write " << words[1] << '\n';
         return true;
     }
@@ -372,7 +387,15 @@ void CTraceDriver::StartBlinkTimer(unsigned nIntervalMs)
     static_cast<void>(nIntervalMs);
 }
 
-void CTraceDriver::SetSoundChecked(bool bOn)
+// The menu is not part of a script.
+void CTraceDriver::SetItemChecked(unsigned nId, bool bOn)
 {
+    static_cast<void>(nId);
     static_cast<void>(bOn);
+}
+
+void CTraceDriver::SetItemEnabled(unsigned nId, bool bEnabled)
+{
+    static_cast<void>(nId);
+    static_cast<void>(bEnabled);
 }

@@ -56,12 +56,17 @@ private:
 
     // CAppWindow
     CClientWindow& ClientWindow() override;
+    // No screen: the window is the picture at 1x; `zoom` scales snapshots.
     int Scale() const override { return 1; }
+    int SystemScale() const override { return 1; }
+    int MaxScale() const override { return CGameSession::kMaxZoom; }
+    void SetScale(int nScale) override { static_cast<void>(nScale); }
+    void SetItemEnabled(unsigned nId, bool bEnabled) override;
     void Show() override {}
     bool IsShown() const override { return false; }
     void StartBlinkTimer(unsigned nIntervalMs) override;
     void StopBlinkTimer() override {}
-    void SetSoundChecked(bool bOn) override;
+    void SetItemChecked(unsigned nId, bool bOn) override;
     bool IsReadOnDemand() const override { return true; }
 
     // Executes one command line split into words; false when it is malformed.
