@@ -204,14 +204,14 @@ int MillisecondsLeft(Clock::time_point deadline)
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
-bool IsPeerThisUser(int nFd, uid_t& peerUid)
+// The user on the other end of a call, or -1.
+uid_t PeerUid(int nFd)
 {
     ucred credentials{};
     socklen_t nLength = sizeof(credentials);
     if (::getsockopt(nFd, SOL_SOCKET, SO_PEERCRED, &credentials, &nLength) != 0)
-        return false;
-    peerUid = credentials.uid;
-    return credentials.uid == geteuid();
+        return static_cast<uid_t>(-1);
+    return credentials.uid;
 }
 
 bool SendAll(int nFd, const std::string& bytes, Clock::time_point deadline)
@@ -301,8 +301,8 @@ CAnswer AskToWake(const std::string& path, const std::string& token, Clock::time
         }
         std::this_thread::sleep_for(milliseconds(10));
     }
-    uid_t peerUid = static_cast<uid_t>(-1);
-    if (!IsPeerThisUser(peer.Get(), peerUid)) {
+    const uid_t peerUid = PeerUid(peer.Get());
+    if (peerUid != geteuid()) {
         why = "it belongs to uid " + std::to_string(static_cast<int>(peerUid));
         return CAnswer::Stranger;
     }
@@ -352,6 +352,18 @@ bool ClearPath(const std::string& path)
     return bRemoved;
 }
 
+// Reads what a caller says; true once it has said a line (or as much as a
+// line may be) or hung up.
+bool HasSpoken(int nFd, std::string& line)
+{
+    char buffer[kMaxLine];
+    const ssize_t n = ::read(nFd, buffer, sizeof(buffer));
+    if (n < 0)
+        return errno != EAGAIN && errno != EINTR;
+    line.append(buffer, static_cast<std::size_t>(n));
+    return n == 0 || line.find('\n') != std::string::npos || line.size() >= kMaxLine;
+}
+
 bool Watch(int nEvents, int nFd)
 {
     epoll_event event{};
@@ -369,8 +381,8 @@ CLinuxInstanceGuard::CLinuxInstanceGuard(std::string name, std::string activatio
 
 CLinuxInstanceGuard::~CLinuxInstanceGuard()
 {
-    while (!m_calls.empty())
-        HangUp(m_calls.size() - 1);
+    for (const SCall& call : m_calls)
+        ::close(call.nFd);
     if (m_listener.Get() < 0)
         return;
     m_listener.Reset();
@@ -470,42 +482,33 @@ void CLinuxInstanceGuard::OnReadable()
 {
     if (m_events.Get() < 0)
         return;
-    epoll_event ready[16];
-    const int nReady = ::epoll_wait(m_events.Get(), ready, 16, 0);
-    for (int i = 0; i < nReady; ++i) {
-        const int nFd = ready[i].data.fd;
-        if (nFd == m_listener.Get()) {
-            AcceptCalls();
-        } else if (nFd == m_timer.Get()) {
-            std::uint64_t nExpiries = 0;
-            [[maybe_unused]] const ssize_t n = ::read(nFd, &nExpiries, sizeof(nExpiries));
-        } else {
-            const auto call = std::find_if(m_calls.begin(), m_calls.end(),
-                                           [nFd](const SCall& c) { return c.nFd == nFd; });
-            std::string token;
-            if (call == m_calls.end() || ServeCall(*call, token) == CCallState::Talking)
-                continue;
-            const bool bWake = call->bWake;
-            // Off the list before the game wakes: waking may run the loop.
-            HangUp(static_cast<std::size_t>(call - m_calls.begin()), false);
-            if (bWake) {
-                if (m_wake)
-                    m_wake(token);
-                // The caller decides without the answer if it must; never wait for it here.
-                const std::string ack = kAckMessage;
-                [[maybe_unused]] const ssize_t nSent =
-                    ::send(nFd, ack.data(), ack.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-            }
-            ::close(nFd);
-        }
-    }
-    // A caller that says nothing in time is dropped.
+    std::uint64_t nExpiries = 0;
+    [[maybe_unused]] const ssize_t nRead = ::read(m_timer.Get(), &nExpiries, sizeof(nExpiries));
+    AcceptCalls();
+    std::vector<std::string> wakes;
     const Clock::time_point now = Clock::now();
-    for (std::size_t i = m_calls.size(); i-- > 0;) {
-        if (m_calls[i].deadline <= now)
-            HangUp(i);
+    for (auto call = m_calls.begin(); call != m_calls.end();) {
+        // A caller that says nothing in time is dropped.
+        if (!HasSpoken(call->nFd, call->line) && call->deadline > now) {
+            ++call;
+            continue;
+        }
+        std::string token;
+        if (ParseWakeLine(call->line.substr(0, call->line.find('\n') + 1), token)) {
+            wakes.push_back(token);
+            // The caller decides without the answer if it must; never wait for it here.
+            [[maybe_unused]] const ssize_t nSent =
+                ::send(call->nFd, kAckMessage, std::strlen(kAckMessage), MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
+        ::close(call->nFd);
+        call = m_calls.erase(call);
     }
     ArmTimer();
+    // Only now: waking may run the loop.
+    for (const std::string& token : wakes) {
+        if (m_wake)
+            m_wake(token);
+    }
 }
 
 void CLinuxInstanceGuard::AcceptCalls()
@@ -517,52 +520,22 @@ void CLinuxInstanceGuard::AcceptCalls()
                 continue;
             return;
         }
-        uid_t peerUid = static_cast<uid_t>(-1);
-        if (!IsPeerThisUser(nFd, peerUid) || !Watch(m_events.Get(), nFd)) {
+        if (PeerUid(nFd) != geteuid() || !Watch(m_events.Get(), nFd)) {
             ::close(nFd);
             continue;
         }
-        m_calls.push_back(SCall{nFd, Clock::now() + kServeTimeout, std::string(), false});
+        m_calls.push_back(SCall{nFd, Clock::now() + kServeTimeout, std::string()});
     }
 }
 
-// One caller on the socket says its line: a wake line wakes the game and
-// is answered; the caller is hung up on after its line, or when it hangs up.
-CLinuxInstanceGuard::CCallState CLinuxInstanceGuard::ServeCall(SCall& call, std::string& token)
-{
-    char buffer[kMaxLine];
-    const ssize_t n = ::read(call.nFd, buffer, sizeof(buffer));
-    if (n < 0 && (errno == EAGAIN || errno == EINTR))
-        return CCallState::Talking;
-    if (n <= 0)
-        return CCallState::Over;
-    call.line.append(buffer, static_cast<std::size_t>(n));
-    const std::size_t nEnd = call.line.find('\n');
-    if (nEnd == std::string::npos && call.line.size() < kMaxLine)
-        return CCallState::Talking;
-    call.bWake =
-        ParseWakeLine(call.line.substr(0, nEnd == std::string::npos ? 0 : nEnd + 1), token);
-    return CCallState::Over;
-}
-
-void CLinuxInstanceGuard::HangUp(std::size_t nCall, bool bClose)
-{
-    ::epoll_ctl(m_events.Get(), EPOLL_CTL_DEL, m_calls[nCall].nFd, nullptr);
-    if (bClose)
-        ::close(m_calls[nCall].nFd);
-    m_calls.erase(m_calls.begin() + static_cast<std::ptrdiff_t>(nCall));
-}
-
+// Calls are kept in the order they came, so the first is the first to run out.
 void CLinuxInstanceGuard::ArmTimer()
 {
     itimerspec when{};
     if (!m_calls.empty()) {
-        const auto first = std::min_element(
-            m_calls.begin(), m_calls.end(),
-            [](const SCall& a, const SCall& b) { return a.deadline < b.deadline; });
         // Never zero, which would disarm it.
         const auto left = std::max(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                       first->deadline - Clock::now()),
+                                       m_calls.front().deadline - Clock::now()),
                                    std::chrono::nanoseconds(1));
         when.it_value.tv_sec = static_cast<time_t>(left.count() / 1000000000);
         when.it_value.tv_nsec = static_cast<long>(left.count() % 1000000000);

@@ -73,14 +73,10 @@ private:
         int nFd;
         std::chrono::steady_clock::time_point deadline;
         std::string line;
-        bool bWake;  // its line was a wake line
     };
-    enum class CCallState { Talking, Over };
 
     bool Listen(const std::string& path);
     void AcceptCalls();
-    CCallState ServeCall(SCall& call, std::string& token);
-    void HangUp(std::size_t nCall, bool bClose = true);
     void ArmTimer();
 
     std::string m_name;
