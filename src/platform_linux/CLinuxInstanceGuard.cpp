@@ -39,6 +39,8 @@ constexpr int kFolderCandidates = 4;
 // A wake line with the longest activation token a compositor hands out.
 constexpr std::size_t kMaxToken = 400;
 constexpr std::size_t kMaxLine = 512;
+constexpr const char* kWakeMessage = "wake\n";
+constexpr const char* kAckMessage = "awake\n";
 
 void Say(const std::string& why)
 {
@@ -214,22 +216,11 @@ uid_t PeerUid(int nFd)
     return credentials.uid;
 }
 
-bool SendAll(int nFd, const std::string& bytes, Clock::time_point deadline)
+// A line is short enough for what a new call takes at once: it goes whole or not at all.
+bool SendLine(int nFd, const std::string& line)
 {
-    std::size_t nSent = 0;
-    while (nSent < bytes.size()) {
-        const ssize_t n = ::send(nFd, bytes.data() + nSent, bytes.size() - nSent, MSG_NOSIGNAL);
-        if (n > 0) {
-            nSent += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno != EAGAIN && errno != EINTR)
-            return false;
-        pollfd wait{nFd, POLLOUT, 0};
-        if (MillisecondsLeft(deadline) == 0 || ::poll(&wait, 1, MillisecondsLeft(deadline)) == 0)
-            return false;
-    }
-    return true;
+    return ::send(nFd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT) ==
+           static_cast<ssize_t>(line.size());
 }
 
 // In our private folder, a socket of our own is a game of ours.
@@ -262,7 +253,7 @@ bool IsToken(const std::string& token)
 std::string WakeLine(const std::string& token)
 {
     if (!IsToken(token))
-        return CLinuxInstanceGuard::kWakeMessage;
+        return kWakeMessage;
     return "wake " + token + '\n';
 }
 
@@ -270,7 +261,7 @@ std::string WakeLine(const std::string& token)
 bool ParseWakeLine(const std::string& line, std::string& token)
 {
     token.clear();
-    if (line == CLinuxInstanceGuard::kWakeMessage)
+    if (line == kWakeMessage)
         return true;
     if (!StartsWith(line, "wake ") || line.back() != '\n')
         return false;
@@ -306,11 +297,11 @@ CAnswer AskToWake(const std::string& path, const std::string& token, Clock::time
         why = "it belongs to uid " + std::to_string(static_cast<int>(peerUid));
         return CAnswer::Stranger;
     }
-    if (!SendAll(peer.Get(), WakeLine(token), deadline)) {
+    if (!SendLine(peer.Get(), WakeLine(token))) {
         why = "it takes no message";
         return CAnswer::Stranger;
     }
-    const std::string ack = CLinuxInstanceGuard::kAckMessage;
+    const std::string ack = kAckMessage;
     std::string answer;
     while (!StartsWith(answer, ack)) {
         if (!StartsWith(ack, answer)) {
@@ -497,8 +488,7 @@ void CLinuxInstanceGuard::OnReadable()
         if (ParseWakeLine(call->line.substr(0, call->line.find('\n') + 1), token)) {
             wakes.push_back(token);
             // The caller decides without the answer if it must; never wait for it here.
-            [[maybe_unused]] const ssize_t nSent =
-                ::send(call->nFd, kAckMessage, std::strlen(kAckMessage), MSG_NOSIGNAL | MSG_DONTWAIT);
+            SendLine(call->nFd, kAckMessage);
         }
         ::close(call->nFd);
         call = m_calls.erase(call);

@@ -65,9 +65,6 @@ public:
     int EventFd() const { return m_events.Get(); }
     void OnReadable();
 
-    static constexpr const char* kWakeMessage = "wake\n";
-    static constexpr const char* kAckMessage = "awake\n";
-
 private:
     struct SCall {
         int nFd;
