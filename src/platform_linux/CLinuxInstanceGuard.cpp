@@ -269,6 +269,18 @@ bool ParseWakeLine(const std::string& line, std::string& token)
     return IsToken(token);
 }
 
+// Reads what the other side of a call says; true once it has said a line
+// (or as much as a line may be) or hung up.
+bool HasSpoken(int nFd, std::string& line)
+{
+    char buffer[kMaxLine];
+    const ssize_t n = ::read(nFd, buffer, sizeof(buffer));
+    if (n < 0)
+        return errno != EAGAIN && errno != EINTR;
+    line.append(buffer, static_cast<std::size_t>(n));
+    return n == 0 || line.find('\n') != std::string::npos || line.size() >= kMaxLine;
+}
+
 CAnswer AskToWake(const std::string& path, const std::string& token, Clock::time_point deadline,
                   std::string& why)
 {
@@ -301,30 +313,17 @@ CAnswer AskToWake(const std::string& path, const std::string& token, Clock::time
         why = "it takes no message";
         return CAnswer::Stranger;
     }
-    const std::string ack = kAckMessage;
     std::string answer;
-    while (!StartsWith(answer, ack)) {
-        if (!StartsWith(ack, answer)) {
-            why = "it answered something else";
-            return CAnswer::Stranger;
-        }
+    while (!HasSpoken(peer.Get(), answer) && StartsWith(kAckMessage, answer)) {
         pollfd wait{peer.Get(), POLLIN, 0};
         const int nReady = ::poll(&wait, 1, MillisecondsLeft(deadline));
-        if (nReady < 0 && errno == EINTR)
-            continue;
-        if (nReady <= 0)
+        if (nReady == 0 || (nReady < 0 && errno != EINTR))
             return CAnswer::Silent;
-        char buffer[kMaxLine];
-        const ssize_t n = ::read(peer.Get(), buffer, sizeof(buffer));
-        if (n < 0 && (errno == EAGAIN || errno == EINTR))
-            continue;
-        if (n <= 0) {
-            why = "it hung up without an answer";
-            return CAnswer::Stranger;
-        }
-        answer.append(buffer, static_cast<std::size_t>(n));
     }
-    return CAnswer::Woken;
+    if (StartsWith(answer, kAckMessage))
+        return CAnswer::Woken;
+    why = answer.empty() ? "it hung up without an answer" : "it answered something else";
+    return CAnswer::Stranger;
 }
 
 // Whatever is at the path is a crashed game's socket or something that has
@@ -341,18 +340,6 @@ bool ClearPath(const std::string& path)
     if (!bRemoved)
         Say("cannot remove " + path + ": " + ErrorText(errno));
     return bRemoved;
-}
-
-// Reads what a caller says; true once it has said a line (or as much as a
-// line may be) or hung up.
-bool HasSpoken(int nFd, std::string& line)
-{
-    char buffer[kMaxLine];
-    const ssize_t n = ::read(nFd, buffer, sizeof(buffer));
-    if (n < 0)
-        return errno != EAGAIN && errno != EINTR;
-    line.append(buffer, static_cast<std::size_t>(n));
-    return n == 0 || line.find('\n') != std::string::npos || line.size() >= kMaxLine;
 }
 
 bool Watch(int nEvents, int nFd)
