@@ -230,13 +230,6 @@ bool IsOurSocket(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == geteuid();
 }
 
-enum class CAnswer {
-    Nobody,    // no live socket at the path: free to take
-    Woken,     // a game of this user's has answered the wake line
-    Silent,    // a game of this user's has the wake line but does not answer
-    Stranger,  // something else listens there: ignored, and the path taken over
-};
-
 bool StartsWith(const std::string& text, const std::string& start)
 {
     return text.compare(0, start.size(), start) == 0;
@@ -281,49 +274,54 @@ bool HasSpoken(int nFd, std::string& line)
     return n == 0 || line.find('\n') != std::string::npos || line.size() >= kMaxLine;
 }
 
-CAnswer AskToWake(const std::string& path, const std::string& token, Clock::time_point deadline,
-                  std::string& why)
+using OtherInstance = CInstanceGuard::OtherInstance;
+
+// Woken or NoAnswer when a game of ours listens at path. Otherwise None and
+// the path is free to take: why then says what else listens there, if
+// anything does.
+OtherInstance AskToWake(const std::string& path, const std::string& token,
+                        Clock::time_point deadline, std::string& why)
 {
     CFd peer(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (peer.Get() < 0)
-        return CAnswer::Nobody;
+        return OtherInstance::None;
     const sockaddr_un address = Address(path);
     while (::connect(peer.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
         if (errno == EINTR)
             continue;
         if (errno != EAGAIN)
-            return CAnswer::Nobody;
+            return OtherInstance::None;
         // A full backlog: a game of ours accepts far faster than this,
         // unless it is stopped or hung. Taking its place then would make
         // two games here once it runs again.
         if (MillisecondsLeft(deadline) == 0) {
             if (IsOurSocket(path))
-                return CAnswer::Silent;
+                return OtherInstance::NoAnswer;
             why = "it takes no calls";
-            return CAnswer::Stranger;
+            return OtherInstance::None;
         }
         std::this_thread::sleep_for(milliseconds(10));
     }
     const uid_t peerUid = PeerUid(peer.Get());
     if (peerUid != geteuid()) {
         why = "it belongs to uid " + std::to_string(static_cast<int>(peerUid));
-        return CAnswer::Stranger;
+        return OtherInstance::None;
     }
     if (!SendLine(peer.Get(), WakeLine(token))) {
         why = "it takes no message";
-        return CAnswer::Stranger;
+        return OtherInstance::None;
     }
     std::string answer;
     while (!HasSpoken(peer.Get(), answer) && StartsWith(kAckMessage, answer)) {
         pollfd wait{peer.Get(), POLLIN, 0};
         const int nReady = ::poll(&wait, 1, MillisecondsLeft(deadline));
         if (nReady == 0 || (nReady < 0 && errno != EINTR))
-            return CAnswer::Silent;
+            return OtherInstance::NoAnswer;
     }
     if (StartsWith(answer, kAckMessage))
-        return CAnswer::Woken;
+        return OtherInstance::Woken;
     why = answer.empty() ? "it hung up without an answer" : "it answered something else";
-    return CAnswer::Stranger;
+    return OtherInstance::None;
 }
 
 // Whatever is at the path is a crashed game's socket or something that has
@@ -415,17 +413,11 @@ CInstanceGuard::OtherInstance CLinuxInstanceGuard::Claim()
         Say("another start holds " + folderPath + "; going ahead without waiting");
 
     std::string why;
-    switch (AskToWake(path, m_activationToken, deadline, why)) {
-    case CAnswer::Woken:
-        return OtherInstance::Woken;
-    case CAnswer::Silent:
-        return OtherInstance::NoAnswer;
-    case CAnswer::Stranger:
+    const OtherInstance found = AskToWake(path, m_activationToken, deadline, why);
+    if (found != OtherInstance::None)
+        return found;
+    if (!why.empty())
         Say("ignoring what listens at " + path + ": " + why);
-        break;
-    case CAnswer::Nobody:
-        break;
-    }
     if (!IsStillFolder(folderPath, folder.Get())) {
         Say(folderPath + " changed under us; this game runs on its own");
         return OtherInstance::None;
