@@ -47,11 +47,6 @@ void Say(const std::string& why)
     std::fprintf(stderr, "orvo: %s\n", why.c_str());
 }
 
-std::string ErrorText(int nError)
-{
-    return std::strerror(nError);
-}
-
 std::string Getenv(const char* pName)
 {
     const char* pValue = std::getenv(pName);
@@ -96,22 +91,22 @@ int OpenPrivateFolder(const std::string& path, std::string& why)
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && st.st_uid == geteuid()) {
         if (::unlink(path.c_str()) != 0) {
-            why = WhatIsWrong(st) + ", and it cannot be removed: " + ErrorText(errno);
+            why = WhatIsWrong(st) + ", and it cannot be removed: " + std::strerror(errno);
             return -1;
         }
     }
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-        why = "cannot be created: " + ErrorText(errno);
+        why = std::string("cannot be created: ") + std::strerror(errno);
         return -1;
     }
     CFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (folder.Get() < 0) {
         const int nError = errno;
-        why = ::lstat(path.c_str(), &st) == 0 ? WhatIsWrong(st) : ErrorText(nError);
+        why = ::lstat(path.c_str(), &st) == 0 ? WhatIsWrong(st) : std::strerror(nError);
         return -1;
     }
     if (::fstat(folder.Get(), &st) != 0) {
-        why = ErrorText(errno);
+        why = std::strerror(errno);
         return -1;
     }
     if (S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) != 0) {
@@ -336,7 +331,7 @@ bool ClearPath(const std::string& path)
         Say("removing what is in the way at " + path);
     const bool bRemoved = S_ISDIR(st.st_mode) ? RemoveTree(path) : ::unlink(path.c_str()) == 0;
     if (!bRemoved)
-        Say("cannot remove " + path + ": " + ErrorText(errno));
+        Say("cannot remove " + path + ": " + std::strerror(errno));
     return bRemoved;
 }
 
