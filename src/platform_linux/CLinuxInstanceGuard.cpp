@@ -39,15 +39,12 @@ constexpr int kFolderCandidates = 4;
 // A wake line with the longest activation token a compositor hands out.
 constexpr std::size_t kMaxToken = 400;
 constexpr std::size_t kMaxLine = 512;
+constexpr const char* kWakeMessage = "wake\n";
+constexpr const char* kAckMessage = "awake\n";
 
 void Say(const std::string& why)
 {
     std::fprintf(stderr, "orvo: %s\n", why.c_str());
-}
-
-std::string ErrorText(int nError)
-{
-    return std::strerror(nError);
 }
 
 std::string Getenv(const char* pName)
@@ -94,22 +91,22 @@ int OpenPrivateFolder(const std::string& path, std::string& why)
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && st.st_uid == geteuid()) {
         if (::unlink(path.c_str()) != 0) {
-            why = WhatIsWrong(st) + ", and it cannot be removed: " + ErrorText(errno);
+            why = WhatIsWrong(st) + ", and it cannot be removed: " + std::strerror(errno);
             return -1;
         }
     }
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-        why = "cannot be created: " + ErrorText(errno);
+        why = std::string("cannot be created: ") + std::strerror(errno);
         return -1;
     }
     CFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (folder.Get() < 0) {
         const int nError = errno;
-        why = ::lstat(path.c_str(), &st) == 0 ? WhatIsWrong(st) : ErrorText(nError);
+        why = ::lstat(path.c_str(), &st) == 0 ? WhatIsWrong(st) : std::strerror(nError);
         return -1;
     }
     if (::fstat(folder.Get(), &st) != 0) {
-        why = ErrorText(errno);
+        why = std::strerror(errno);
         return -1;
     }
     if (S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) != 0) {
@@ -204,32 +201,21 @@ int MillisecondsLeft(Clock::time_point deadline)
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
-bool IsPeerThisUser(int nFd, uid_t& peerUid)
+// The user on the other end of a call, or -1.
+uid_t PeerUid(int nFd)
 {
     ucred credentials{};
     socklen_t nLength = sizeof(credentials);
     if (::getsockopt(nFd, SOL_SOCKET, SO_PEERCRED, &credentials, &nLength) != 0)
-        return false;
-    peerUid = credentials.uid;
-    return credentials.uid == geteuid();
+        return static_cast<uid_t>(-1);
+    return credentials.uid;
 }
 
-bool SendAll(int nFd, const std::string& bytes, Clock::time_point deadline)
+// A line is short enough for what a new call takes at once: it goes whole or not at all.
+bool SendLine(int nFd, const std::string& line)
 {
-    std::size_t nSent = 0;
-    while (nSent < bytes.size()) {
-        const ssize_t n = ::send(nFd, bytes.data() + nSent, bytes.size() - nSent, MSG_NOSIGNAL);
-        if (n > 0) {
-            nSent += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno != EAGAIN && errno != EINTR)
-            return false;
-        pollfd wait{nFd, POLLOUT, 0};
-        if (MillisecondsLeft(deadline) == 0 || ::poll(&wait, 1, MillisecondsLeft(deadline)) == 0)
-            return false;
-    }
-    return true;
+    return ::send(nFd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT) ==
+           static_cast<ssize_t>(line.size());
 }
 
 // In our private folder, a socket of our own is a game of ours.
@@ -238,13 +224,6 @@ bool IsOurSocket(const std::string& path)
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == geteuid();
 }
-
-enum class CAnswer {
-    Nobody,    // no live socket at the path: free to take
-    Woken,     // a game of this user's has answered the wake line
-    Silent,    // a game of this user's has the wake line but does not answer
-    Stranger,  // something else listens there: ignored, and the path taken over
-};
 
 bool StartsWith(const std::string& text, const std::string& start)
 {
@@ -262,7 +241,7 @@ bool IsToken(const std::string& token)
 std::string WakeLine(const std::string& token)
 {
     if (!IsToken(token))
-        return CLinuxInstanceGuard::kWakeMessage;
+        return kWakeMessage;
     return "wake " + token + '\n';
 }
 
@@ -270,7 +249,7 @@ std::string WakeLine(const std::string& token)
 bool ParseWakeLine(const std::string& line, std::string& token)
 {
     token.clear();
-    if (line == CLinuxInstanceGuard::kWakeMessage)
+    if (line == kWakeMessage)
         return true;
     if (!StartsWith(line, "wake ") || line.back() != '\n')
         return false;
@@ -278,62 +257,66 @@ bool ParseWakeLine(const std::string& line, std::string& token)
     return IsToken(token);
 }
 
-CAnswer AskToWake(const std::string& path, const std::string& token, Clock::time_point deadline,
-                  std::string& why)
+// Reads what the other side of a call says; true once it has said a line
+// (or as much as a line may be) or hung up.
+bool HasSpoken(int nFd, std::string& line)
+{
+    char buffer[kMaxLine];
+    const ssize_t n = ::read(nFd, buffer, sizeof(buffer));
+    if (n < 0)
+        return errno != EAGAIN && errno != EINTR;
+    line.append(buffer, static_cast<std::size_t>(n));
+    return n == 0 || line.find('\n') != std::string::npos || line.size() >= kMaxLine;
+}
+
+using OtherInstance = CInstanceGuard::OtherInstance;
+
+// Woken or NoAnswer when a game of ours listens at path. Otherwise None and
+// the path is free to take: why then says what else listens there, if
+// anything does.
+OtherInstance AskToWake(const std::string& path, const std::string& token,
+                        Clock::time_point deadline, std::string& why)
 {
     CFd peer(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (peer.Get() < 0)
-        return CAnswer::Nobody;
+        return OtherInstance::None;
     const sockaddr_un address = Address(path);
     while (::connect(peer.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
         if (errno == EINTR)
             continue;
         if (errno != EAGAIN)
-            return CAnswer::Nobody;
+            return OtherInstance::None;
         // A full backlog: a game of ours accepts far faster than this,
         // unless it is stopped or hung. Taking its place then would make
         // two games here once it runs again.
         if (MillisecondsLeft(deadline) == 0) {
             if (IsOurSocket(path))
-                return CAnswer::Silent;
+                return OtherInstance::NoAnswer;
             why = "it takes no calls";
-            return CAnswer::Stranger;
+            return OtherInstance::None;
         }
         std::this_thread::sleep_for(milliseconds(10));
     }
-    uid_t peerUid = static_cast<uid_t>(-1);
-    if (!IsPeerThisUser(peer.Get(), peerUid)) {
+    const uid_t peerUid = PeerUid(peer.Get());
+    if (peerUid != geteuid()) {
         why = "it belongs to uid " + std::to_string(static_cast<int>(peerUid));
-        return CAnswer::Stranger;
+        return OtherInstance::None;
     }
-    if (!SendAll(peer.Get(), WakeLine(token), deadline)) {
+    if (!SendLine(peer.Get(), WakeLine(token))) {
         why = "it takes no message";
-        return CAnswer::Stranger;
+        return OtherInstance::None;
     }
-    const std::string ack = CLinuxInstanceGuard::kAckMessage;
     std::string answer;
-    while (!StartsWith(answer, ack)) {
-        if (!StartsWith(ack, answer)) {
-            why = "it answered something else";
-            return CAnswer::Stranger;
-        }
+    while (!HasSpoken(peer.Get(), answer) && StartsWith(kAckMessage, answer)) {
         pollfd wait{peer.Get(), POLLIN, 0};
         const int nReady = ::poll(&wait, 1, MillisecondsLeft(deadline));
-        if (nReady < 0 && errno == EINTR)
-            continue;
-        if (nReady <= 0)
-            return CAnswer::Silent;
-        char buffer[kMaxLine];
-        const ssize_t n = ::read(peer.Get(), buffer, sizeof(buffer));
-        if (n < 0 && (errno == EAGAIN || errno == EINTR))
-            continue;
-        if (n <= 0) {
-            why = "it hung up without an answer";
-            return CAnswer::Stranger;
-        }
-        answer.append(buffer, static_cast<std::size_t>(n));
+        if (nReady == 0 || (nReady < 0 && errno != EINTR))
+            return OtherInstance::NoAnswer;
     }
-    return CAnswer::Woken;
+    if (StartsWith(answer, kAckMessage))
+        return OtherInstance::Woken;
+    why = answer.empty() ? "it hung up without an answer" : "it answered something else";
+    return OtherInstance::None;
 }
 
 // Whatever is at the path is a crashed game's socket or something that has
@@ -348,7 +331,7 @@ bool ClearPath(const std::string& path)
         Say("removing what is in the way at " + path);
     const bool bRemoved = S_ISDIR(st.st_mode) ? RemoveTree(path) : ::unlink(path.c_str()) == 0;
     if (!bRemoved)
-        Say("cannot remove " + path + ": " + ErrorText(errno));
+        Say("cannot remove " + path + ": " + std::strerror(errno));
     return bRemoved;
 }
 
@@ -369,8 +352,8 @@ CLinuxInstanceGuard::CLinuxInstanceGuard(std::string name, std::string activatio
 
 CLinuxInstanceGuard::~CLinuxInstanceGuard()
 {
-    while (!m_calls.empty())
-        HangUp(m_calls.size() - 1);
+    for (const SCall& call : m_calls)
+        ::close(call.nFd);
     if (m_listener.Get() < 0)
         return;
     m_listener.Reset();
@@ -425,17 +408,11 @@ CInstanceGuard::OtherInstance CLinuxInstanceGuard::Claim()
         Say("another start holds " + folderPath + "; going ahead without waiting");
 
     std::string why;
-    switch (AskToWake(path, m_activationToken, deadline, why)) {
-    case CAnswer::Woken:
-        return OtherInstance::Woken;
-    case CAnswer::Silent:
-        return OtherInstance::NoAnswer;
-    case CAnswer::Stranger:
+    const OtherInstance found = AskToWake(path, m_activationToken, deadline, why);
+    if (found != OtherInstance::None)
+        return found;
+    if (!why.empty())
         Say("ignoring what listens at " + path + ": " + why);
-        break;
-    case CAnswer::Nobody:
-        break;
-    }
     if (!IsStillFolder(folderPath, folder.Get())) {
         Say(folderPath + " changed under us; this game runs on its own");
         return OtherInstance::None;
@@ -470,42 +447,32 @@ void CLinuxInstanceGuard::OnReadable()
 {
     if (m_events.Get() < 0)
         return;
-    epoll_event ready[16];
-    const int nReady = ::epoll_wait(m_events.Get(), ready, 16, 0);
-    for (int i = 0; i < nReady; ++i) {
-        const int nFd = ready[i].data.fd;
-        if (nFd == m_listener.Get()) {
-            AcceptCalls();
-        } else if (nFd == m_timer.Get()) {
-            std::uint64_t nExpiries = 0;
-            [[maybe_unused]] const ssize_t n = ::read(nFd, &nExpiries, sizeof(nExpiries));
-        } else {
-            const auto call = std::find_if(m_calls.begin(), m_calls.end(),
-                                           [nFd](const SCall& c) { return c.nFd == nFd; });
-            std::string token;
-            if (call == m_calls.end() || ServeCall(*call, token) == CCallState::Talking)
-                continue;
-            const bool bWake = call->bWake;
-            // Off the list before the game wakes: waking may run the loop.
-            HangUp(static_cast<std::size_t>(call - m_calls.begin()), false);
-            if (bWake) {
-                if (m_wake)
-                    m_wake(token);
-                // The caller decides without the answer if it must; never wait for it here.
-                const std::string ack = kAckMessage;
-                [[maybe_unused]] const ssize_t nSent =
-                    ::send(nFd, ack.data(), ack.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-            }
-            ::close(nFd);
-        }
-    }
-    // A caller that says nothing in time is dropped.
+    std::uint64_t nExpiries = 0;
+    [[maybe_unused]] const ssize_t nRead = ::read(m_timer.Get(), &nExpiries, sizeof(nExpiries));
+    AcceptCalls();
+    std::vector<std::string> wakes;
     const Clock::time_point now = Clock::now();
-    for (std::size_t i = m_calls.size(); i-- > 0;) {
-        if (m_calls[i].deadline <= now)
-            HangUp(i);
+    for (auto call = m_calls.begin(); call != m_calls.end();) {
+        // A caller that says nothing in time is dropped.
+        if (!HasSpoken(call->nFd, call->line) && call->deadline > now) {
+            ++call;
+            continue;
+        }
+        std::string token;
+        if (ParseWakeLine(call->line.substr(0, call->line.find('\n') + 1), token)) {
+            wakes.push_back(token);
+            // The caller decides without the answer if it must; never wait for it here.
+            SendLine(call->nFd, kAckMessage);
+        }
+        ::close(call->nFd);
+        call = m_calls.erase(call);
     }
     ArmTimer();
+    // Only now: waking may run the loop.
+    for (const std::string& token : wakes) {
+        if (m_wake)
+            m_wake(token);
+    }
 }
 
 void CLinuxInstanceGuard::AcceptCalls()
@@ -517,52 +484,22 @@ void CLinuxInstanceGuard::AcceptCalls()
                 continue;
             return;
         }
-        uid_t peerUid = static_cast<uid_t>(-1);
-        if (!IsPeerThisUser(nFd, peerUid) || !Watch(m_events.Get(), nFd)) {
+        if (PeerUid(nFd) != geteuid() || !Watch(m_events.Get(), nFd)) {
             ::close(nFd);
             continue;
         }
-        m_calls.push_back(SCall{nFd, Clock::now() + kServeTimeout, std::string(), false});
+        m_calls.push_back(SCall{nFd, Clock::now() + kServeTimeout, std::string()});
     }
 }
 
-// One caller on the socket says its line: a wake line wakes the game and
-// is answered; the caller is hung up on after its line, or when it hangs up.
-CLinuxInstanceGuard::CCallState CLinuxInstanceGuard::ServeCall(SCall& call, std::string& token)
-{
-    char buffer[kMaxLine];
-    const ssize_t n = ::read(call.nFd, buffer, sizeof(buffer));
-    if (n < 0 && (errno == EAGAIN || errno == EINTR))
-        return CCallState::Talking;
-    if (n <= 0)
-        return CCallState::Over;
-    call.line.append(buffer, static_cast<std::size_t>(n));
-    const std::size_t nEnd = call.line.find('\n');
-    if (nEnd == std::string::npos && call.line.size() < kMaxLine)
-        return CCallState::Talking;
-    call.bWake =
-        ParseWakeLine(call.line.substr(0, nEnd == std::string::npos ? 0 : nEnd + 1), token);
-    return CCallState::Over;
-}
-
-void CLinuxInstanceGuard::HangUp(std::size_t nCall, bool bClose)
-{
-    ::epoll_ctl(m_events.Get(), EPOLL_CTL_DEL, m_calls[nCall].nFd, nullptr);
-    if (bClose)
-        ::close(m_calls[nCall].nFd);
-    m_calls.erase(m_calls.begin() + static_cast<std::ptrdiff_t>(nCall));
-}
-
+// Calls are kept in the order they came, so the first is the first to run out.
 void CLinuxInstanceGuard::ArmTimer()
 {
     itimerspec when{};
     if (!m_calls.empty()) {
-        const auto first = std::min_element(
-            m_calls.begin(), m_calls.end(),
-            [](const SCall& a, const SCall& b) { return a.deadline < b.deadline; });
         // Never zero, which would disarm it.
         const auto left = std::max(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                       first->deadline - Clock::now()),
+                                       m_calls.front().deadline - Clock::now()),
                                    std::chrono::nanoseconds(1));
         when.it_value.tv_sec = static_cast<time_t>(left.count() / 1000000000);
         when.it_value.tv_nsec = static_cast<long>(left.count() % 1000000000);

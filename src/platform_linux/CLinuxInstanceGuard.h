@@ -65,22 +65,15 @@ public:
     int EventFd() const { return m_events.Get(); }
     void OnReadable();
 
-    static constexpr const char* kWakeMessage = "wake\n";
-    static constexpr const char* kAckMessage = "awake\n";
-
 private:
     struct SCall {
         int nFd;
         std::chrono::steady_clock::time_point deadline;
         std::string line;
-        bool bWake;  // its line was a wake line
     };
-    enum class CCallState { Talking, Over };
 
     bool Listen(const std::string& path);
     void AcceptCalls();
-    CCallState ServeCall(SCall& call, std::string& token);
-    void HangUp(std::size_t nCall, bool bClose = true);
     void ArmTimer();
 
     std::string m_name;
