@@ -61,7 +61,7 @@ protected:
 
 // What the application needs from the window system it runs on: the one
 // main window, the modal boxes and dialogs. The Qt program, the Windows
-// program and the tests each give one; everything else, the order of the
+// program, orvo-trace and the tests each give one; everything else, the order of the
 // start and what a command or the end of a game does, is CAppController's.
 // Texts go both ways in UTF-8.
 //
