@@ -17,6 +17,7 @@
 #include <cstdlib>
 
 #include "CResources.h"
+#include "CTitleBar.h"
 #include "Texts.h"
 
 namespace {
@@ -122,6 +123,11 @@ void CDialogLayout::SetUpDialog(QDialog& dlg, const QString& caption, int cx, in
     dlg.setModal(true);
     dlg.setSizeGripEnabled(false);
     dlg.setFixedSize(MapSize(cx, cy));
+}
+
+void CDialogLayout::FinishDialog(QDialog& dlg)
+{
+    CTitleBar::FrameDialog(dlg);
 }
 
 void CDialogLayout::Place(QWidget& widget, int x, int y, int cx, int cy) const

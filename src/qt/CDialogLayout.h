@@ -85,6 +85,7 @@ public:
             controls.Add(control.nId, pWidget);
             pPrevious = pWidget;
         }
+        FinishDialog(dlg);
         return controls;
     }
 
@@ -102,6 +103,9 @@ private:
     explicit CDialogLayout(const QFontMetrics& metrics);
 
     QWidget* AddControl(QDialog& dlg, const QtUi::Control& control) const;
+    // What a dialog gets once its controls stand: the game's title bar,
+    // where the game draws them.
+    static void FinishDialog(QDialog& dlg);
     // A text just before a field in the template is the field's label, as
     // Windows takes it: a screen reader names the field by it.
     static void LabelField(QWidget* pPrevious, QWidget& field);

@@ -20,6 +20,7 @@
 #include "CProfilePlace.h"
 #include "CQtRulesDlg.h"
 #include "CScreenReaderWatch.h"
+#include "CTitleBar.h"
 #include "CLinuxInstanceGuard.h"
 
 CQtGameApp::CQtGameApp() = default;
@@ -153,6 +154,7 @@ void CQtGameApp::ShowNotice(NoticeKind kind, const std::string& caption, const s
                     QMessageBox::NoButton, m_pMainWnd);
     box.setObjectName(bWarning ? "WarningBox" : "NoticeBox");
     box.setDefaultButton(box.addButton(CDialogLayout::OkText(), QMessageBox::AcceptRole));
+    CTitleBar::FrameDialog(box);
     box.exec();
 }
 

@@ -36,7 +36,7 @@ CQtMainFrame::CQtMainFrame(CAppInput& input) : m_input(input)
     // A caption with the system menu, minimise and close; no sizing border
     // and no maximise box. Where the caption is our own, the platform draws
     // none (Qt drops the frameless hint from any set that names buttons).
-    const bool bOwnTitleBar = DrawsOwnTitleBar();
+    const bool bOwnTitleBar = CTitleBar::IsDrawnByGame();
     setWindowFlags(bOwnTitleBar ? Qt::Window | Qt::FramelessWindowHint
                                 : Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                       Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -72,21 +72,6 @@ constexpr qint64 kRemakeIntervalMs = 1000;
 bool CQtMainFrame::IsWayland()
 {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-bool CQtMainFrame::DrawsOwnTitleBar()
-{
-    // Qt's Wayland plugin draws the decorations itself wherever the
-    // compositor leaves them to its clients (Weston, GNOME), and its
-    // decorations have a maximise button whatever the window's flags say.
-    // Whether the compositor would draw them instead is not something Qt
-    // tells a client, so on Wayland the game draws its own caption, which
-    // has none, unless the environment settles the decorations otherwise:
-    // QT_WAYLAND_DISABLE_WINDOWDECORATION (the compositor, or nobody, draws
-    // them) or QT_WAYLAND_DECORATION (the player chose Qt's plugin).
-    // Window managers on X11 and Windows draw the caption as the flags ask.
-    return IsWayland() && qEnvironmentVariableIsEmpty("QT_WAYLAND_DISABLE_WINDOWDECORATION") &&
-           qEnvironmentVariableIsEmpty("QT_WAYLAND_DECORATION");
 }
 
 void CQtMainFrame::CreateTitleBar()

@@ -23,7 +23,7 @@ struct MenuEntry;
 // size, centred at every start. Paints, mouse releases, the board's keys,
 // blink ticks and menu commands go to its CAppInput; Esc hides the window
 // into the notification area. On Wayland a title bar of its own sits over
-// the menu (see DrawsOwnTitleBar). It knows nothing of the game.
+// the menu (see CTitleBar::IsDrawnByGame). It knows nothing of the game.
 class CQtMainFrame : public QMainWindow, public CAppWindow {
     Q_OBJECT
 
@@ -75,7 +75,6 @@ protected:
 private:
     void MoveToCentre();
     void CreateMenu();
-    static bool DrawsOwnTitleBar();
     void CreateTitleBar();
     QAction* AddCommand(QMenu* pMenu, const QtUi::MenuEntry& item);
     static bool IsWayland();

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "CTitleBar.h"
 
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -16,13 +19,59 @@ constexpr int kSpacing = 2;
 
 }  // namespace
 
-CTitleBar::CTitleBar(QWidget& window) : QWidget(&window), m_window(window)
+CTitleBar::CTitleBar(QWidget& window, Buttons buttons)
+    : QWidget(&window), m_window(window), m_buttons(buttons)
 {
     setObjectName(QStringLiteral("TitleBar"));
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
+}
+
+bool CTitleBar::IsDrawnByGame()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+           qEnvironmentVariableIsEmpty("QT_WAYLAND_DISABLE_WINDOWDECORATION") &&
+           qEnvironmentVariableIsEmpty("QT_WAYLAND_DECORATION");
+}
+
+void CTitleBar::FrameDialog(QDialog& dlg)
+{
+    if (IsDrawnByGame())
+        PutOnDialog(dlg);
+}
+
+void CTitleBar::PutOnDialog(QDialog& dlg)
+{
+    // Qt drops the frameless hint from any set that names buttons.
+    dlg.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    auto* pBar = new CTitleBar(dlg, Buttons::CloseOnly);
+    connect(pBar, &CTitleBar::CloseClicked, &dlg, &QDialog::reject);
+    const int nHeight = pBar->sizeHint().height();
+    if (dlg.layout()) {
+        // A message box lays its controls out in what its margins leave.
+        QMargins margins = dlg.contentsMargins();
+        margins.setTop(margins.top() + nHeight);
+        dlg.setContentsMargins(margins);
+    } else {
+        // A dialog of ours places its controls and has one size.
+        for (QWidget* pChild : dlg.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (pChild != pBar)
+                pChild->move(pChild->x(), pChild->y() + nHeight);
+        }
+        dlg.setFixedSize(dlg.minimumWidth(), dlg.minimumHeight() + nHeight);
+    }
+    // As wide as the dialog, whatever width it takes.
+    pBar->setGeometry(0, 0, dlg.width(), nHeight);
+    dlg.installEventFilter(pBar);
+}
+
+bool CTitleBar::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pWatched == &m_window && pEvent->type() == QEvent::Resize)
+        setGeometry(0, 0, m_window.width(), height());
+    return QWidget::eventFilter(pWatched, pEvent);
 }
 
 QSize CTitleBar::sizeHint() const
@@ -47,6 +96,8 @@ QRect CTitleBar::ButtonRect(Button button) const
     case Button::Close:
         return QRect(nRight - nSide, kMargin, nSide, nSide);
     case Button::Minimise:
+        if (m_buttons == Buttons::CloseOnly)
+            return QRect();
         return QRect(nRight - 2 * nSide - kSpacing, kMargin, nSide, nSide);
     case Button::None:
         break;
@@ -131,7 +182,8 @@ void CTitleBar::paintEvent(QPaintEvent*)
 
     // The title in the middle of the bar, clear of the icon and buttons,
     // greyed while the window is not active.
-    const int nSide = std::max(iconRect.right() + 1, width() - ButtonRect(Button::Minimise).left());
+    const QRect buttons = ButtonRect(Button::Minimise) | ButtonRect(Button::Close);
+    const int nSide = std::max(iconRect.right() + 1, width() - buttons.left());
     const QRect textRect(nSide, 0, width() - 2 * nSide, height());
     QFont font = painter.font();
     font.setBold(true);
@@ -143,7 +195,8 @@ void CTitleBar::paintEvent(QPaintEvent*)
         painter.fontMetrics().elidedText(m_window.windowTitle(), Qt::ElideRight, textRect.width());
     painter.drawText(textRect, Qt::AlignCenter, title);
 
-    PaintButton(painter, Button::Minimise);
+    if (m_buttons == Buttons::MinimiseAndClose)
+        PaintButton(painter, Button::Minimise);
     PaintButton(painter, Button::Close);
 }
 

@@ -378,6 +378,31 @@ def scenario_minimise(desktop):
     wait_for(lambda: "Normal" in window_state(desktop, game.window), 5, "the window to return")
     wait_for(lambda: desktop.visible_windows() == [game.window], 5, "the window on screen")
 
+    # A dialog has one size: the window manager offers neither maximise nor
+    # sizing. Openbox keeps a minimise on every window whatever the hints
+    # say; it takes the game along with the dialog, and a second start
+    # brings both back, the dialog in front.
+    game.key("F1")
+    rules = wait_for(lambda: desktop.visible_windows("^游戏说明$"), 5, "the rules")[0]
+
+    def allowed():
+        actions = desktop.output(["xprop", "-id", rules, "_NET_WM_ALLOWED_ACTIONS"])
+        return actions if "_NET_WM_ACTION_CLOSE" in actions else None
+    actions = wait_for(allowed, 5, "the rules' allowed actions")
+    for action in ("MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"):
+        check("_NET_WM_ACTION_" + action not in actions,
+              "the rules' window may %s: %s" % (action, actions))
+    desktop.xdotool("windowminimize", rules)
+    wait_for(lambda: "Iconic" in window_state(desktop, game.window), 5,
+             "the game to go with its minimised dialog")
+    second = desktop.run([desktop.orvo], timeout=30)
+    check(second.returncode == 0, "second start exited with %d" % second.returncode)
+    wait_for(lambda: all("Normal" in window_state(desktop, w) for w in (game.window, rules)), 5,
+             "the game and its dialog to return")
+    desktop.xdotool("windowfocus", "--sync", rules)
+    desktop.xdotool("key", "Return")
+    wait_for(lambda: not desktop.visible_windows("^游戏说明$"), 5, "the rules to close")
+
 
 def move_farthest(game):
     """Selects the first ball and sends it to the farthest free cell; returns

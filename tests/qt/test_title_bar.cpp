@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
+#include <QPushButton>
+#include <map>
+
 #include "AppTestSupport.h"
+#include "CQtAboutDlg.h"
 #include "CTitleBar.h"
 
 namespace {
@@ -61,6 +66,63 @@ TEST(TitleBarTest, AButtonActsOnlyWhenReleasedOverTheButtonPressed)
         QObject::disconnect(minimised);
         QObject::disconnect(closed);
     }
+}
+
+// A dialog with the game's bar: only close, which closes the dialog; the
+// controls keep their places below the bar, and the dialog grows by it.
+TEST(TitleBarTest, ADialogsBarHasOnlyCloseAndStandsAboveTheControls)
+{
+    CQtAboutDlg dlg(nullptr);
+    const QSize before = dlg.size();
+    std::map<QWidget*, QRect> placed;
+    for (QWidget* pChild : dlg.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        placed[pChild] = pChild->geometry();
+    ASSERT_FALSE(placed.empty());
+
+    CTitleBar::PutOnDialog(dlg);
+    auto* pBar = dlg.findChild<CTitleBar*>();
+    ASSERT_NE(pBar, nullptr);
+    const int nBar = pBar->height();
+    ASSERT_GT(nBar, 0);
+    EXPECT_EQ(dlg.size(), before + QSize(0, nBar));
+    EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize()) << "the dialog can be resized";
+    EXPECT_TRUE(dlg.windowFlags() & Qt::FramelessWindowHint);
+    for (const auto& [pChild, rect] : placed)
+        EXPECT_EQ(pChild->geometry(), rect.translated(0, nBar)) << pChild->metaObject()->className();
+
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    EXPECT_EQ(pBar->geometry(), QRect(0, 0, dlg.width(), nBar));
+    EXPECT_TRUE(pBar->ButtonRect(CTitleBar::Button::Minimise).isEmpty());
+    bool bRejected = false;
+    QObject::connect(&dlg, &QDialog::rejected, [&] { bRejected = true; });
+    const QPoint close = pBar->ButtonRect(CTitleBar::Button::Close).center();
+    QTest::mouseClick(pBar, Qt::LeftButton, Qt::NoModifier, close);
+    EXPECT_TRUE(bRejected);
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+// A message box lays itself out: its text and button stand below the bar,
+// which spans the box however wide the text makes it.
+TEST(TitleBarTest, AMessageBoxLaysItselfOutBelowTheBar)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvo"),
+                    QStringLiteral("A notice long enough to widen the box past its least width."),
+                    QMessageBox::NoButton);
+    QPushButton* pOk = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    CTitleBar::PutOnDialog(box);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    auto* pBar = box.findChild<CTitleBar*>();
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_EQ(pBar->geometry(), QRect(0, 0, box.width(), pBar->sizeHint().height()));
+    for (QWidget* pChild : box.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (pChild != pBar && pChild->isVisible()) {
+            EXPECT_GE(pChild->y(), pBar->height()) << pChild->metaObject()->className();
+        }
+    }
+    EXPECT_GE(pOk->mapTo(&box, QPoint()).y(), pBar->height());
+    EXPECT_LE(pOk->mapTo(&box, QPoint(0, pOk->height())).y(), box.height());
 }
 
 }  // namespace
