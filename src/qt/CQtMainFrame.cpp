@@ -141,6 +141,7 @@ int CQtMainFrame::MaxScale() const
 
 void CQtMainFrame::SetScale(int nScale)
 {
+    const QSize before = size();
     m_pClient->SetScale(nScale);
     adjustSize();
     if (!isVisible()) {
@@ -148,10 +149,18 @@ void CQtMainFrame::SetScale(int nScale)
         return;
     }
     // Shown: it keeps its corner, moved only as far as it takes to lie
-    // whole on its screen.
+    // whole on its screen once it has grown; one the player is dragging
+    // to another screen is left where the player puts it.
     const QScreen* pScreen = screen();
-    if (!pScreen)
+    if (!pScreen || (width() <= before.width() && height() <= before.height()))
         return;
+    // A Wayland client cannot place its window, nor learn where it is: the
+    // grown window is made anew, which the compositor places as it places
+    // any new window, whole on the screen.
+    if (IsWayland()) {
+        Remake();
+        return;
+    }
     const QRect area = pScreen->availableGeometry();
     const QRect frame = frameGeometry();
     const int dx = std::max(std::min(0, area.right() - frame.right()), area.left() - frame.left());
@@ -298,7 +307,27 @@ void CQtMainFrame::showEvent(QShowEvent* pEvent)
             if (state == Qt::WindowMinimized)
                 m_bMaybeMinimised = true;
         });
+        connect(windowHandle(), &QWindow::screenChanged, this, &CQtMainFrame::WatchScreen);
+        WatchScreen(windowHandle()->screen());
     }
+}
+
+void CQtMainFrame::WatchScreen(QScreen* pScreen)
+{
+    // The factors a screen holds depend on its size and density: the
+    // window takes its own again whenever either changes, or the screen.
+    for (const QMetaObject::Connection& connection : m_screenWatch)
+        disconnect(connection);
+    m_screenWatch.clear();
+    if (pScreen) {
+        const auto changed = [this] { m_input.OnScreenChanged(); };
+        m_screenWatch = {connect(pScreen, &QScreen::availableGeometryChanged, this, changed),
+                         connect(pScreen, &QScreen::logicalDotsPerInchChanged, this, changed),
+                         connect(pScreen, &QScreen::physicalDotsPerInchChanged, this, changed)};
+    }
+    if (m_bScreenSeen)
+        m_input.OnScreenChanged();
+    m_bScreenSeen = true;
 }
 
 void CQtMainFrame::changeEvent(QEvent* pEvent)

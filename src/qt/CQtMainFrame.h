@@ -6,6 +6,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <map>
+#include <vector>
 
 #include "CAppShell.h"
 
@@ -14,6 +15,7 @@ class CClientWindow;
 class QAction;
 class QMenu;
 class QMenuBar;
+class QScreen;
 class QWindow;
 namespace QtUi {
 struct MenuEntry;
@@ -79,6 +81,7 @@ private:
     QAction* AddCommand(QMenu* pMenu, const QtUi::MenuEntry& item);
     static bool IsWayland();
     void OnStatesReported(QWindow* pWindow);
+    void WatchScreen(QScreen* pScreen);
     void Remake();
     void OnTimer();
     void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
@@ -98,6 +101,10 @@ private:
     QTimer* m_pBlinkTimer = nullptr;
     bool m_bCentreWhenShown = false;
     bool m_bWatchingStates = false;
+    // What tells the window of its screen's changes, and whether it has had
+    // a screen before (the first is the one it was sized for).
+    std::vector<QMetaObject::Connection> m_screenWatch;
+    bool m_bScreenSeen = false;
     // Handed to the compositor to minimise, and not active since.
     bool m_bMaybeMinimised = false;
     // Maximised by a Wayland compositor: shows nothing until made anew.

@@ -196,6 +196,12 @@ void CAppController::OnClosing()
     SaveBeforeEnd(false);
 }
 
+void CAppController::OnScreenChanged()
+{
+    if (m_pWindow)
+        ShowZoom();
+}
+
 void CAppController::SaveBeforeEnd(bool bQuietly)
 {
     if (!Heroes().HasUnsaved())

@@ -78,6 +78,7 @@ public:
     // saved is told, as a box or, with bQuietly (the system ends the game
     // and nobody may be there to answer a box), on stderr.
     void OnClosing() override;
+    void OnScreenChanged() override;
     void SaveBeforeEnd(bool bQuietly);
 
     void OnAppAbout();

@@ -49,6 +49,9 @@ public:
     // system ending the program), while it still stands; the window closes
     // whatever this does.
     virtual void OnClosing() = 0;
+    // The window is on another screen, or its screen's density or size
+    // changed: the factors offered, and the one shown, are worked out again.
+    virtual void OnScreenChanged() = 0;
 
 protected:
     ~CAppInput() = default;

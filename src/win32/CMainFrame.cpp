@@ -169,13 +169,15 @@ int CMainFrame::MaxScale() const
 void CMainFrame::SetScale(int nScale)
 {
     m_nZoom = nScale;
+    const int nWas = m_client.Scale();
     m_client.SetWindow(m_hWnd, nScale > 0 ? nScale : SystemScale());
     FitClientArea();
     // Hidden at the start: centred at its size; shown: it keeps its corner,
-    // moved only as far as it takes to lie whole on its monitor.
+    // moved only as far as it takes to lie whole on its monitor once it
+    // has grown.
     if (!IsWindowVisible(m_hWnd)) {
         CenterWindow();
-    } else {
+    } else if (m_client.Scale() > nWas) {
         MONITORINFO monitor{};
         monitor.cbSize = sizeof(monitor);
         RECT window{};
@@ -326,7 +328,11 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_DPICHANGED:
         OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        m_input.OnScreenChanged();
         return 0;
+    case WM_DISPLAYCHANGE:
+        m_input.OnScreenChanged();
+        break;
     case WM_SYSCOLORCHANGE:
         m_client.TakeSystemColours();
         InvalidateRect(m_hWnd, nullptr, FALSE);

@@ -44,8 +44,9 @@ class LinuxDesktop(Desktop):
     """An X server of our own with a home and a copy of the game for the
     scenario alone."""
 
-    def __init__(self, orvo, work, installed=False):
-        super().__init__(work, SCREEN_W, SCREEN_H, "stderr.log")
+    def __init__(self, orvo, work, installed=False, size=(SCREEN_W, SCREEN_H)):
+        super().__init__(work, *size, "stderr.log")
+        self.width, self.height = size
         self.env.update({"TMPDIR": os.path.join(work, "tmp"),
                          "XDG_RUNTIME_DIR": os.path.join(work, "run"), "HOME": work})
         self.env.pop("WAYLAND_DISPLAY", None)
@@ -86,8 +87,8 @@ class WaylandDesktop(LinuxDesktop):
 
     SOCKET = "orvo-e2e"
 
-    def __init__(self, orvo, work, qt_platforms, sni_host=None):
-        super().__init__(orvo, work)
+    def __init__(self, orvo, work, qt_platforms, sni_host=None, size=(SCREEN_W, SCREEN_H)):
+        super().__init__(orvo, work, size=size)
         self.qt_platforms = qt_platforms
         self.sni_host = sni_host
         self.game_env = dict(self.env, WAYLAND_DISPLAY=self.SOCKET, QT_QPA_PLATFORM="wayland")
@@ -99,7 +100,7 @@ class WaylandDesktop(LinuxDesktop):
         # are the screen's.
         weston = self.start(["weston", "--backend=x11-backend.so", "--use-pixman", "--no-config",
                              "--idle-time=0", "--socket=" + self.SOCKET,
-                             "--width=%d" % SCREEN_W, "--height=%d" % SCREEN_H])
+                             "--width=%d" % self.width, "--height=%d" % self.height])
         socket = os.path.join(self.env["XDG_RUNTIME_DIR"], self.SOCKET)
 
         def ready():
@@ -151,8 +152,9 @@ class Lines:
 class Game(GameWindow):
     """The running game's window, seen from outside."""
 
-    def __init__(self, desktop):
+    def __init__(self, desktop, scale=1):
         self.desktop = desktop
+        self.scale = scale
         self.process = desktop.start([desktop.orvo])
         self.find_window()
 
@@ -163,9 +165,9 @@ class Game(GameWindow):
         check(len(windows) == 1, "more than one game window: %s" % windows)
         self.window = windows[0]
         x, y, w, h = desktop.geometry(self.window)
-        check(w == CLIENT_W, "window is %d pixels wide" % w)
+        check(w == CLIENT_W * self.scale, "window is %d pixels wide" % w)
         # The client area is what lies below the one-line menu bar.
-        self.menu_height = h - CLIENT_H
+        self.menu_height = h - CLIENT_H * self.scale
         check(12 <= self.menu_height <= 40, "menu bar of %d pixels" % self.menu_height)
         self.client = (x, y + self.menu_height)
         self.outer = (x, y, w, h)
@@ -178,18 +180,23 @@ class WaylandGame(Game):
     """The game on Weston: found on the screen by its board, since no X
     window stands for it."""
 
-    def __init__(self, desktop):
+    def __init__(self, desktop, scale=1):
         self.desktop = desktop
+        self.scale = scale
         # Weston draws the pointer into its output, where it would hide
         # what it points at; it waits in a corner the window never takes.
-        desktop.xdotool("mousemove", 0, SCREEN_H - 1)
+        desktop.xdotool("mousemove", 0, desktop.height - 1)
         self.process = desktop.start_game()
         self.client = wait_for(self.locate, 30, "the game window on Weston")
 
     def locate(self):
         """Where the client area is on the screen now, or None."""
         check(self.process.poll() is None, "the game ended with %s" % self.process.returncode)
-        return find_board(self.desktop.grab(0, 0, SCREEN_W, SCREEN_H))
+        pixels = self.desktop.grab(0, 0, self.desktop.width, self.desktop.height)
+        if self.scale == 1:
+            return find_board(pixels)
+        found = zoomed_picture(pixels, self.scale)
+        return found and found[0]
 
     def click(self, cx, cy, button=1):
         # Weston moves its pointer by the X pointer's motion, from where it
@@ -197,7 +204,7 @@ class WaylandGame(Game):
         # pointer lands where it is sent.
         self.desktop.xdotool("mousemove", 0, 0)
         super().click(cx, cy, button)
-        self.desktop.xdotool("mousemove", 0, SCREEN_H - 1)
+        self.desktop.xdotool("mousemove", 0, self.desktop.height - 1)
 
     def shows_cell_empty(self, r, c):
         check(self.process.poll() is None, "the game ended with %s" % self.process.returncode)
@@ -905,6 +912,102 @@ def scenario_screen_reader(desktop):
              "the ball read as put down")
 
 
+# A screen that holds the window at 3x (924 x 1044 and the bars) but not 4x.
+ZOOM_SCREEN = (1200, 1200)
+
+
+def zoomed_picture(pixels, n):
+    """(corner, picture): where on the screen a client area shown at n
+    device pixels per pixel lies, and its 1x picture; None unless its
+    board stands there and each of its pixels is an n x n block of one
+    colour. The screen is read at each of the n x n phases a block can
+    start at, one pixel in n each way, and searched as a 1x screen."""
+    for py in range(n):
+        for px in range(n):
+            sampled = [row[px::n] for row in pixels[py::n]]
+            found = find_board(sampled)
+            if found is None:
+                continue
+            x, y = found[0] * n + px, found[1] * n + py
+            if x + CLIENT_W * n > len(pixels[0]) or y + CLIENT_H * n > len(pixels):
+                continue
+            picture = [row[found[0]:found[0] + CLIENT_W] for row in sampled[found[1]:found[1] + CLIENT_H]]
+            whole = all(pixels[y + r * n + dy][x + c * n + dx] == picture[r][c]
+                        for r in range(CLIENT_H) for dy in range(n)
+                        for c in range(CLIENT_W) for dx in range(n))
+            if whole:
+                return (x, y), picture
+    return None
+
+
+def check_zoom(desktop, game, restart):
+    """Ctrl+= and Ctrl++ enlarge the window a whole factor at a time, up to
+    the largest the screen holds, Ctrl+- shrinks it, Ctrl+0 gives the
+    system's 1x again: at each factor the client area is the 1x picture
+    with each pixel an n x n block, a click lands on the cell under the
+    pointer, and the factor outlives a restart."""
+    screen = (desktop.width, desktop.height)
+
+    def seen_at(n, picture):
+        found = zoomed_picture(desktop.grab(0, 0, *screen), n)
+        if found is None or (picture is not None and found[1] != picture):
+            return None
+        return found
+
+    def shown_at(n, picture=None):
+        # Where it stays: a Wayland window that grows is made anew, and
+        # the compositor places the new one.
+        first = seen_at(n, picture)
+        if first is None:
+            return None
+        time.sleep(0.5)
+        again = seen_at(n, picture)
+        return again if again is not None and again[0] == first[0] else None
+
+    game.client, picture = wait_for(lambda: shown_at(1), 10, "the window at 1x")
+    for key, n in (("ctrl+equal", 2), ("ctrl+plus", 3), ("ctrl+equal", 3), ("ctrl+minus", 2)):
+        game.key(key)
+        game.client, _ = wait_for(lambda: shown_at(n, picture), 10,
+                                  "the window at %dx after %s" % (n, key))
+
+    # A click on a ball at 2x picks it up: it blinks.
+    cell = sorted(board_of(picture))[0]
+    cx, cy = cell_centre(*cell)
+    game.click(cx * 2, cy * 2)
+    wait_for(lambda: desktop.grab(game.client[0] + cx * 2, game.client[1] + cy * 2, 1, 1)[0][0]
+             == square(*cell), 3, "the ball clicked at 2x to blink")
+    game.click(cx * 2, cy * 2, button=3)
+    wait_for(lambda: shown_at(2, picture), 5, "the ball put down at 2x")
+
+    game = restart(game)
+    game.client, picture = wait_for(lambda: shown_at(2), 20, "the window at 2x after a restart")
+    game.key("ctrl+0")
+    wait_for(lambda: shown_at(1, picture), 10, "the window at 1x after Ctrl+0")
+    check("Zoom=0" in desktop.ini_text(), "the settings file: %r" % desktop.ini_text())
+
+
+def scenario_zoom(desktop):
+    game = Game(desktop)
+
+    def restart(game):
+        game.process.send_signal(signal.SIGTERM)
+        check_ends_well(desktop, game, "by SIGTERM")
+        return Game(desktop, scale=2)
+    check_zoom(desktop, game, restart)
+
+
+def scenario_wayland_zoom(desktop):
+    require_wayland(desktop)
+    desktop.start_compositor()
+    game = WaylandGame(desktop)
+
+    def restart(game):
+        game.process.send_signal(signal.SIGTERM)
+        check_ends_well(desktop, game, "by SIGTERM")
+        return WaylandGame(desktop, scale=2)
+    check_zoom(desktop, game, restart)
+
+
 SCENARIOS = {"play": scenario_play, "tray": scenario_tray, "minimise": scenario_minimise}
 SCENARIOS["keys"] = scenario_keys
 SCENARIOS["wayland"] = scenario_wayland
@@ -917,6 +1020,8 @@ SCENARIOS["sigterm"] = scenario_sigterm
 SCENARIOS["shared_top_ten"] = scenario_shared_top_ten
 SCENARIOS["installed"] = scenario_installed
 SCENARIOS["screen_reader"] = scenario_screen_reader
+SCENARIOS["zoom"] = scenario_zoom
+SCENARIOS["wayland_zoom"] = scenario_wayland_zoom
 
 
 def choose(args):
@@ -926,7 +1031,10 @@ def choose(args):
     if name.startswith("wayland"):
         # The folder of Qt's platform plugins comes third, the notification
         # area (orvo-sni-host) fourth.
-        make = lambda work: WaylandDesktop(orvo, work, *args[2:4])
+        size = ZOOM_SCREEN if name.endswith("zoom") else (SCREEN_W, SCREEN_H)
+        make = lambda work: WaylandDesktop(orvo, work, *args[2:4], size=size)
+    elif name == "zoom":
+        make = lambda work: LinuxDesktop(orvo, work, size=ZOOM_SCREEN)
     else:
         make = lambda work: LinuxDesktop(orvo, work, installed=name == "installed")
     return Scenario(X_TOOLS, "orvo-e2e-", make, SCENARIOS[name])

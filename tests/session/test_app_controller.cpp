@@ -407,6 +407,34 @@ TEST_F(AppControllerTest, TheZoomCommandsSizeTheWindowWithinTheScreenAndKeepTheF
     EXPECT_EQ(m_controller.Game().SelCol(), col);
 }
 
+// The window moves to a smaller screen and back: the player's 3x gives way
+// to what the screen holds, the larger factors grey, and the choice itself
+// stays, shown again on a screen that holds it.
+TEST_F(AppControllerTest, AnotherScreenOffersTheFactorsItHoldsAndKeepsTheChoice)
+{
+    m_shell.nMaxScale = 4;
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(m_controller.OnCommand(ID_ZOOM_3));
+    const int nWrites = m_shell.profile.writes;
+    const struct {
+        int nMaxScale;
+        int nScale;
+        unsigned nMark;
+    } screens[] = {{2, 2, ID_ZOOM_2}, {1, 1, ID_ZOOM_1}, {4, 3, ID_ZOOM_3}};
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.nMaxScale);
+        m_shell.nMaxScale = s.nMaxScale;
+        m_controller.OnScreenChanged();
+        EXPECT_EQ(m_shell.nScale, s.nScale);
+        for (unsigned nItem = ID_ZOOM_1; nItem <= ID_ZOOM_4; ++nItem) {
+            EXPECT_EQ(m_shell.checked[nItem], nItem == s.nMark) << nItem;
+            EXPECT_EQ(m_shell.enabled[nItem], nItem - ID_ZOOM_1 < unsigned(s.nMaxScale)) << nItem;
+        }
+    }
+    EXPECT_EQ(m_controller.Session().Zoom(), 3);
+    EXPECT_EQ(m_shell.profile.writes, nWrites);
+}
+
 // The factor is read back at the next start; on a screen that no longer
 // holds it the window takes the largest that fits, and the file keeps the
 // player's choice.

@@ -20,6 +20,7 @@ public:
     void OnHiding() override {}
     void OnBack() override {}
     void OnClosing() override {}
+    void OnScreenChanged() override {}
 };
 
 // A move to a monitor of another density: the window goes where the system
