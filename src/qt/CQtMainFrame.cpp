@@ -150,17 +150,12 @@ void CQtMainFrame::SetScale(int nScale)
     }
     // Shown: it keeps its corner, moved only as far as it takes to lie
     // whole on its screen once it has grown; one the player is dragging
-    // to another screen is left where the player puts it.
+    // to another screen is left where the player puts it. (A Wayland
+    // client can neither place its window nor learn where it is: there the
+    // compositor keeps the corner, or moves the window as it sees fit.)
     const QScreen* pScreen = screen();
     if (!pScreen || (width() <= before.width() && height() <= before.height()))
         return;
-    // A Wayland client cannot place its window, nor learn where it is: the
-    // grown window is made anew, which the compositor places as it places
-    // any new window, whole on the screen.
-    if (IsWayland()) {
-        Remake();
-        return;
-    }
     const QRect area = pScreen->availableGeometry();
     const QRect frame = frameGeometry();
     const int dx = std::max(std::min(0, area.right() - frame.right()), area.left() - frame.left());

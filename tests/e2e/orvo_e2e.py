@@ -645,6 +645,26 @@ def title_bar_buttons(game):
     return [(x + g[len(g) // 2][0], y - above + g[len(g) // 2][1]) for g in groups]
 
 
+def drag_by_title_bar(game, wanted, bar_y):
+    """Drags the window on Weston by its own title bar, left of its title
+    at height bar_y, until its client area's corner is at wanted."""
+    desktop = game.desktop
+    before = game.client
+    grip = (before[0] + CLIENT_W // 4, bar_y)
+    to = (grip[0] + wanted[0] - before[0], grip[1] + wanted[1] - before[1])
+    desktop.xdotool("mousemove", *grip, "mousedown", 1)
+    try:
+        def moved():
+            # Weston moves the window with the pointer's motion once the
+            # press has reached the game: the pointer goes on moving.
+            desktop.xdotool("mousemove", to[0], to[1] + 1, "mousemove", *to)
+            return game.locate() == wanted
+        wait_for(moved, 5, "the window dragged by its title bar from %s to %s" % (before, wanted))
+    finally:
+        desktop.xdotool("mouseup", 1, "mousemove", 0, desktop.height - 1)
+    game.client = wanted
+
+
 def check_title_bar(desktop, game):
     """The window's own title bar on Weston: minimise and close and no
     maximise; dragging it moves the window, its minimise sends the window
@@ -656,21 +676,7 @@ def check_title_bar(desktop, game):
     minimise, close = buttons
 
     # Dragged by the bar left of its title, the window follows the pointer.
-    before = game.client
-    wanted = (60 if before[0] > 200 else 400, 120)
-    grip = (before[0] + CLIENT_W // 4, minimise[1])
-    to = (grip[0] + wanted[0] - before[0], grip[1] + wanted[1] - before[1])
-    desktop.xdotool("mousemove", *grip, "mousedown", 1)
-    try:
-        def moved():
-            # Weston moves the window with the pointer's motion once the
-            # press has reached the game: the pointer goes on moving.
-            desktop.xdotool("mousemove", to[0], to[1] + 1, "mousemove", *to)
-            return game.locate() == wanted
-        wait_for(moved, 5, "the window dragged by its title bar from %s to %s" % (before, wanted))
-    finally:
-        desktop.xdotool("mouseup", 1, "mousemove", 0, SCREEN_H - 1)
-    game.client = wanted
+    drag_by_title_bar(game, (60 if game.client[0] > 200 else 400, 120), minimise[1])
 
     minimise, _ = title_bar_buttons(game)
     desktop.xdotool("mousemove", *minimise, "click", 1, "mousemove", 0, SCREEN_H - 1)
@@ -940,13 +946,14 @@ def zoomed_picture(pixels, n):
     return None
 
 
-def check_zoom(desktop, game, restart):
+def check_zoom(desktop, start):
     """Ctrl+= and Ctrl++ enlarge the window a whole factor at a time, up to
     the largest the screen holds, Ctrl+- shrinks it, Ctrl+0 gives the
     system's 1x again: at each factor the client area is the 1x picture
     with each pixel an n x n block, a click lands on the cell under the
     pointer, and the factor outlives a restart."""
     screen = (desktop.width, desktop.height)
+    game = start(desktop)
 
     def seen_at(n, picture):
         found = zoomed_picture(desktop.grab(0, 0, *screen), n)
@@ -979,7 +986,9 @@ def check_zoom(desktop, game, restart):
     game.click(cx * 2, cy * 2, button=3)
     wait_for(lambda: shown_at(2, picture), 5, "the ball put down at 2x")
 
-    game = restart(game)
+    game.process.send_signal(signal.SIGTERM)
+    check_ends_well(desktop, game, "by SIGTERM")
+    game = start(desktop, scale=2)
     game.client, picture = wait_for(lambda: shown_at(2), 20, "the window at 2x after a restart")
     game.key("ctrl+0")
     wait_for(lambda: shown_at(1, picture), 10, "the window at 1x after Ctrl+0")
@@ -987,25 +996,23 @@ def check_zoom(desktop, game, restart):
 
 
 def scenario_zoom(desktop):
-    game = Game(desktop)
-
-    def restart(game):
-        game.process.send_signal(signal.SIGTERM)
-        check_ends_well(desktop, game, "by SIGTERM")
-        return Game(desktop, scale=2)
-    check_zoom(desktop, game, restart)
+    check_zoom(desktop, Game)
 
 
 def scenario_wayland_zoom(desktop):
+    # A Wayland client cannot place its window: the window grows from its
+    # corner, which the player drags near the screen's first.
     require_wayland(desktop)
     desktop.start_compositor()
-    game = WaylandGame(desktop)
 
-    def restart(game):
-        game.process.send_signal(signal.SIGTERM)
-        check_ends_well(desktop, game, "by SIGTERM")
-        return WaylandGame(desktop, scale=2)
-    check_zoom(desktop, game, restart)
+    def start(desktop, scale=1):
+        game = WaylandGame(desktop, scale)
+        if scale == 1:
+            bar = wait_for(lambda: (lambda b: b if len(b) == 2 else None)(title_bar_buttons(game)),
+                           5, "the title bar's buttons")
+            drag_by_title_bar(game, (20, 100), bar[0][1])
+        return game
+    check_zoom(desktop, start)
 
 
 SCENARIOS = {"play": scenario_play, "tray": scenario_tray, "minimise": scenario_minimise}
