@@ -238,8 +238,8 @@ TEST_F(AppControllerTest, AStartEndsAtTheFirstStepThatFails)
     }
 }
 
-// With nowhere to keep the settings the game still plays; the switches
-// work for this run, and the first change of each that cannot be kept says
+// With nowhere to keep the settings the game still plays; the switches and
+// the window's size work for this run, and the first change of each that cannot be kept says
 // why, once.
 TEST_F(AppControllerTest, WithoutASettingsFileTheGamePlaysAndSaysSoOnce)
 {
@@ -253,14 +253,18 @@ TEST_F(AppControllerTest, WithoutASettingsFileTheGamePlaysAndSaysSoOnce)
     controller.OnGameSound();
     controller.OnGameMarks();
     controller.OnGameMarks();
+    ASSERT_TRUE(controller.OnCommand(ID_ZOOM_2));
+    ASSERT_TRUE(controller.OnCommand(ID_ZOOM_IN));
     EXPECT_TRUE(controller.Game().IsSoundOn());
     EXPECT_FALSE(controller.Session().IsMarksOn());
+    EXPECT_EQ(shell.nScale, 3);
     const std::string notice = std::string("warning ") + ORVO_APP_TITLE + ": ";
     EXPECT_EQ(shell.calls,
               (std::vector<std::string>{notice + TXT_SOUND_SAVE_FAILED + "\n" + TXT_SAVE_NO_PLACE,
                                         "sound on", "sound off", "sound on",
                                         notice + TXT_MARKS_SAVE_FAILED + "\n" + TXT_SAVE_NO_PLACE,
-                                        "marks on", "marks off"}));
+                                        "marks on", "marks off",
+                                        notice + TXT_ZOOM_SAVE_FAILED + "\n" + TXT_SAVE_NO_PLACE}));
 }
 
 TEST_F(AppControllerTest, PacesMovesOnlyWhileTheWindowIsShown)
