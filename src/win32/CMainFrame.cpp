@@ -136,7 +136,7 @@ void CMainFrame::FitClientArea()
 
 int CMainFrame::SystemScale() const
 {
-    const int dpi = WindowDpi(m_hWnd);
+    const int dpi = m_nDpi > 0 ? m_nDpi : WindowDpi(m_hWnd);
     if (dpi > 0)
         return ScaleForDpi(dpi);
     HDC hDC = GetDC(nullptr);
@@ -201,6 +201,7 @@ void CMainFrame::SetItemEnabled(unsigned nId, bool bEnabled)
 
 void CMainFrame::OnDpiChanged(int nDpi, const RECT& suggested)
 {
+    m_nDpi = nDpi;
     m_client.SetWindow(m_hWnd, m_nZoom > 0 ? m_nZoom : ScaleForDpi(nDpi));
     // The suggested frame is scaled by the exact factor, the board by a
     // whole one: take its place, then fit the client area.

@@ -71,5 +71,8 @@ private:
     CClientArea m_client;
     // The player's factor, 0 for the monitor's.
     int m_nZoom = 0;
+    // The density WM_DPICHANGED last gave, 0 before any: the window's own
+    // from then on.
+    int m_nDpi = 0;
     CBoardAccessibility m_accessibility;
 };
