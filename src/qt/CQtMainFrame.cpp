@@ -302,15 +302,19 @@ void CQtMainFrame::showEvent(QShowEvent* pEvent)
             if (state == Qt::WindowMinimized)
                 m_bMaybeMinimised = true;
         });
-        connect(windowHandle(), &QWindow::screenChanged, this, &CQtMainFrame::WatchScreen);
+        // The first screen is the one the window was sized for.
         WatchScreen(windowHandle()->screen());
+        connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* pScreen) {
+            WatchScreen(pScreen);
+            m_input.OnScreenChanged();
+        });
     }
 }
 
 void CQtMainFrame::WatchScreen(QScreen* pScreen)
 {
     // The factors a screen holds depend on its size and density: the
-    // window takes its own again whenever either changes, or the screen.
+    // window takes its own again whenever either changes.
     for (const QMetaObject::Connection& connection : m_screenWatch)
         disconnect(connection);
     m_screenWatch.clear();
@@ -320,9 +324,6 @@ void CQtMainFrame::WatchScreen(QScreen* pScreen)
                          connect(pScreen, &QScreen::logicalDotsPerInchChanged, this, changed),
                          connect(pScreen, &QScreen::physicalDotsPerInchChanged, this, changed)};
     }
-    if (m_bScreenSeen)
-        m_input.OnScreenChanged();
-    m_bScreenSeen = true;
 }
 
 void CQtMainFrame::changeEvent(QEvent* pEvent)

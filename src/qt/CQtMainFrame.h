@@ -101,10 +101,8 @@ private:
     QTimer* m_pBlinkTimer = nullptr;
     bool m_bCentreWhenShown = false;
     bool m_bWatchingStates = false;
-    // What tells the window of its screen's changes, and whether it has had
-    // a screen before (the first is the one it was sized for).
+    // What tells the window of its screen's changes.
     std::vector<QMetaObject::Connection> m_screenWatch;
-    bool m_bScreenSeen = false;
     // Handed to the compositor to minimise, and not active since.
     bool m_bMaybeMinimised = false;
     // Maximised by a Wayland compositor: shows nothing until made anew.
