@@ -22,6 +22,7 @@
 #include "CScreenReaderWatch.h"
 #include "CTitleBar.h"
 #include "CLinuxInstanceGuard.h"
+#include "WaylandPlatform.h"
 
 CQtGameApp::CQtGameApp() = default;
 
@@ -93,7 +94,7 @@ void CQtGameApp::EndBySignal()
 
 CAppShell::OtherInstance CQtGameApp::WakeOtherInstance()
 {
-    const bool bWayland = QGuiApplication::platformName() == QLatin1String("wayland");
+    const bool bWayland = IsWaylandPlatform();
     const std::string name = m_strInstanceName.isEmpty() ? CLinuxInstanceGuard::DefaultName(bWayland)
                                                          : m_strInstanceName.toStdString();
     m_pInstance = std::make_unique<CLinuxInstanceGuard>(name);

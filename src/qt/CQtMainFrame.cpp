@@ -25,6 +25,7 @@
 #include "CResources.h"
 #include "CTitleBar.h"
 #include "QtMenusAndDialogs.h"
+#include "WaylandPlatform.h"
 #include "resource.h"
 
 CQtMainFrame::CQtMainFrame(CAppInput& input) : m_input(input)
@@ -68,11 +69,6 @@ namespace {
 constexpr qint64 kRemakeIntervalMs = 1000;
 
 }  // namespace
-
-bool CQtMainFrame::IsWayland()
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
 
 void CQtMainFrame::CreateTitleBar()
 {
@@ -376,7 +372,7 @@ void CQtMainFrame::OnStatesReported(QWindow* pWindow)
     // anyway (a key of its own, a button on the title bar) is asked at once
     // to take that back.
     pWindow->setWindowStates(states & ~Qt::WindowMaximized);
-    if (!IsWayland() || m_bHeldForRemake)
+    if (!IsWaylandPlatform() || m_bHeldForRemake)
         return;
     // On Wayland a maximised window must show a picture of exactly the size
     // the compositor chose, or the connection ends with the game in it; and
@@ -467,7 +463,7 @@ void CQtMainFrame::RemoveTrayIcon()
 void CQtMainFrame::Wake(const QByteArray& activationToken)
 {
     RemoveTrayIcon();
-    if (IsWayland()) {
+    if (IsWaylandPlatform()) {
         // Qt's Wayland plugin takes the token for the next activation from
         // the environment; none at all is better than one already spent.
         if (activationToken.isEmpty())
@@ -475,7 +471,7 @@ void CQtMainFrame::Wake(const QByteArray& activationToken)
         else
             qputenv("XDG_ACTIVATION_TOKEN", activationToken);
     }
-    if (IsWayland() && m_bMaybeMinimised && isVisible()) {
+    if (IsWaylandPlatform() && m_bMaybeMinimised && isVisible()) {
         // A Wayland client cannot take its window back from the compositor,
         // and is not told whether it is minimised; only an activation with a
         // token from the second start brings it back, where the compositor

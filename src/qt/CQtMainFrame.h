@@ -79,7 +79,6 @@ private:
     void CreateMenu();
     void CreateTitleBar();
     QAction* AddCommand(QMenu* pMenu, const QtUi::MenuEntry& item);
-    static bool IsWayland();
     void OnStatesReported(QWindow* pWindow);
     void WatchScreen(QScreen* pScreen);
     void Remake();

@@ -11,6 +11,8 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "WaylandPlatform.h"
+
 namespace {
 
 // Space round the icon and the buttons, and between the buttons.
@@ -31,7 +33,7 @@ CTitleBar::CTitleBar(QWidget& window, Buttons buttons)
 
 bool CTitleBar::IsDrawnByGame()
 {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+    return IsWaylandPlatform() &&
            qEnvironmentVariableIsEmpty("QT_WAYLAND_DISABLE_WINDOWDECORATION") &&
            qEnvironmentVariableIsEmpty("QT_WAYLAND_DECORATION");
 }

@@ -7,6 +7,7 @@
 #include "CCommandLine.h"
 #include "CDisplayGuard.h"
 #include "CQtGameApp.h"
+#include "WaylandPlatform.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ int main(int argc, char* argv[])
     // waits for its event thread, which waits for a read that never comes),
     // now and then: the player would be left with a process that never
     // ends. The system closes the connection as well.
-    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    if (IsWaylandPlatform()) {
         std::fflush(nullptr);
         std::_Exit(nExitCode);
     }
