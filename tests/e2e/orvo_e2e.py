@@ -206,9 +206,9 @@ class WaylandGame(Game):
         super().click(cx, cy, button)
         self.desktop.xdotool("mousemove", 0, self.desktop.height - 1)
 
-    def shows_cell_empty(self, r, c):
+    def shows_cell_empty(self, r, c, scale=1):
         check(self.process.poll() is None, "the game ended with %s" % self.process.returncode)
-        return super().shows_cell_empty(r, c)
+        return super().shows_cell_empty(r, c, scale)
 
     def key(self, name):
         # Weston gives its keyboard focus to the window last clicked.
@@ -978,12 +978,7 @@ def check_zoom(desktop, start):
                                   "the window at %dx after %s" % (n, key))
 
     # A click on a ball at 2x picks it up: it blinks.
-    cell = sorted(board_of(picture))[0]
-    cx, cy = cell_centre(*cell)
-    game.click(cx * 2, cy * 2)
-    wait_for(lambda: desktop.grab(game.client[0] + cx * 2, game.client[1] + cy * 2, 1, 1)[0][0]
-             == square(*cell), 3, "the ball clicked at 2x to blink")
-    game.click(cx * 2, cy * 2, button=3)
+    game.pick_up_and_put_down(sorted(board_of(picture))[0], 2)
     wait_for(lambda: shown_at(2, picture), 5, "the ball put down at 2x")
 
     game.process.send_signal(signal.SIGTERM)

@@ -81,9 +81,19 @@ class GameWindow:
     def board(self, pixels=None):
         return board_of(pixels or self.pixels())
 
-    def shows_cell_empty(self, r, c):
+    def shows_cell_empty(self, r, c, scale=1):
         x, y = cell_centre(r, c)
-        return self.desktop.grab(self.client[0] + x, self.client[1] + y, 1, 1)[0][0] == square(r, c)
+        return self.desktop.grab(self.client[0] + x * scale, self.client[1] + y * scale,
+                                 1, 1)[0][0] == square(r, c)
+
+    def pick_up_and_put_down(self, cell, scale):
+        """A click on the ball in cell, in a window scale times the size,
+        picks it up (it blinks); a right click there puts it down again."""
+        cx, cy = cell_centre(*cell)
+        self.click(cx * scale, cy * scale)
+        wait_for(lambda: self.shows_cell_empty(*cell, scale=scale), 3,
+                 "the ball clicked at %dx to blink" % scale)
+        self.click(cx * scale, cy * scale, button=3)
 
 
 def select_and_move(game, balls):

@@ -314,15 +314,22 @@ def scenario(desktop):
 
     # Ctrl+=: twice the size, and no more (three times would not fit this
     # screen's 1024 rows), each pixel a 2 x 2 block of what orvo-trace
-    # draws; Ctrl+0 gives back the system's size. Each is kept in the file.
+    # draws, and a click picks up the ball under the pointer; Ctrl+0 gives
+    # back the system's size. Each is kept in the file.
     for keys, scale in (("ctrl+equal", 2), ("ctrl+equal", 2), ("ctrl+0", 1)):
         game.key(keys)
         size = (CLIENT_W * scale, CLIENT_H * scale)
         info = wait_for(lambda: (lambda w: w if w and w["client"] == size else None)(
             game.shown_window()), 10, "the client area at %dx" % scale)
         game.client = info["origin"]
-        pixels = wait_for(lambda: game.scaled_pixels(scale), 10, "the board at %dx" % scale)
+
+        def scaled():
+            return wait_for(lambda: game.scaled_pixels(scale), 10, "the board at %dx" % scale)
+        pixels = scaled()
         same_as_trace(desktop, pixels, [plain], colours, "the board at %dx" % scale)
+        game.pick_up_and_put_down(sorted(board_of(pixels))[0], scale)
+        same_as_trace(desktop, scaled(), [plain], colours, "the ball put down at %dx" % scale,
+                      scaled)
         line = "Zoom=%d\r\n" % (scale if scale > 1 else 0)
         wait_for(lambda: line in desktop.ini_text(), 5, line.strip())
 
