@@ -362,6 +362,23 @@ def scenario(desktop):
     wait_for(lambda: game.shown_window(), 10, "the window to come back on a second start")
     wait_for(lambda: tray_icon(desktop) is None, 10, "the icon to go again")
 
+    # Left at twice the size, for the next start.
+    game.key("ctrl+equal")
+    wait_for(lambda: "Zoom=2\r\n" in desktop.ini_text(), 5, "Zoom=2")
+
+
+def scenario_zoom_kept(desktop):
+    """The size the player chose last is the next start's; Ctrl+0 gives the
+    system's back."""
+    desktop.run(["wineserver", "-k"])
+    game = Game(desktop)
+    check(game.info["client"] == (2 * CLIENT_W, 2 * CLIENT_H),
+          "client area %s at the start after Ctrl+=" % (game.info["client"],))
+    game.key("ctrl+0")
+    wait_for(lambda: (lambda w: w if w and w["client"] == (CLIENT_W, CLIENT_H) else None)(
+        game.shown_window()), 10, "the client area at 1x after Ctrl+0")
+    wait_for(lambda: "Zoom=0\r\n" in desktop.ini_text(), 5, "Zoom=0")
+
 
 def scenario_scaled(desktop):
     """At 192 dots per inch the board is drawn twice as large, each pixel a
@@ -392,6 +409,7 @@ def choose(args):
 
     def play(desktop):
         scenario(desktop)
+        scenario_zoom_kept(desktop)
         scenario_scaled(desktop)
 
     return Scenario(WINE_TOOLS, "orvo-win-e2e-",
