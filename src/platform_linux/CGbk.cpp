@@ -63,6 +63,10 @@ bool IsAscii(const std::string& text)
 
 std::string CGbk::GbkToUtf8(const std::string& gbk)
 {
+    // Below 0x80 both are ASCII: most names need no converter at all, and
+    // the first converter loads glibc's GBK module.
+    if (IsAscii(gbk))
+        return gbk;
     CIconv cd(UTF8_CHARSET, GBK_CHARSET);
     if (!cd.IsOpen())
         return AsciiOrReplacement(gbk);
@@ -92,12 +96,11 @@ std::string CGbk::GbkToUtf8(const std::string& gbk)
 
 std::optional<std::string> CGbk::Utf8ToGbk(const std::string& utf8)
 {
+    if (IsAscii(utf8))
+        return utf8;
     CIconv cd(GBK_CHARSET, UTF8_CHARSET);
-    if (!cd.IsOpen()) {
-        if (IsAscii(utf8))
-            return utf8;
+    if (!cd.IsOpen())
         return std::nullopt;
-    }
 
     std::string input = utf8;
     // No character grows on the way to GBK.
