@@ -2,7 +2,6 @@
 #include "CTitleBar.h"
 
 #include <QDialog>
-#include <QGuiApplication>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>

@@ -145,6 +145,12 @@ class Game(GameWindow):
         windows = self.desktop.probe()[2]
         return windows[0] if len(windows) == 1 and windows[0]["visible"] else None
 
+    def shown_at(self, scale):
+        """The shown window once its client area is scale times the 1x one."""
+        size = (CLIENT_W * scale, CLIENT_H * scale)
+        return wait_for(lambda: (lambda w: w if w and w["client"] == size else None)(
+            self.shown_window()), 10, "the client area at %dx" % scale)
+
     def focus(self):
         window = self.desktop.visible_windows()
         check(len(window) == 1, "X shows %d windows titled Orvo" % len(window))
@@ -318,10 +324,7 @@ def scenario(desktop):
     # back the system's size. Each is kept in the file.
     for keys, scale in (("ctrl+equal", 2), ("ctrl+equal", 2), ("ctrl+0", 1)):
         game.key(keys)
-        size = (CLIENT_W * scale, CLIENT_H * scale)
-        info = wait_for(lambda: (lambda w: w if w and w["client"] == size else None)(
-            game.shown_window()), 10, "the client area at %dx" % scale)
-        game.client = info["origin"]
+        game.client = game.shown_at(scale)["origin"]
 
         def scaled():
             return wait_for(lambda: game.scaled_pixels(scale), 10, "the board at %dx" % scale)
@@ -375,8 +378,7 @@ def scenario_zoom_kept(desktop):
     check(game.info["client"] == (2 * CLIENT_W, 2 * CLIENT_H),
           "client area %s at the start after Ctrl+=" % (game.info["client"],))
     game.key("ctrl+0")
-    wait_for(lambda: (lambda w: w if w and w["client"] == (CLIENT_W, CLIENT_H) else None)(
-        game.shown_window()), 10, "the client area at 1x after Ctrl+0")
+    game.shown_at(1)
     wait_for(lambda: "Zoom=0\r\n" in desktop.ini_text(), 5, "Zoom=0")
 
 
